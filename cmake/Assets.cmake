@@ -1,0 +1,46 @@
+# Build-time assets: the stage database compiled into the program, the scene files, and the
+# generated pictures. Everything lands in the build tree; nothing generated goes into git.
+
+set(QV_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(QV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+
+# The built-in stage text.
+set(QV_STAGE_DB ${CMAKE_SOURCE_DIR}/data/TileStageDB.csv)
+set(QV_STAGE_SOURCE ${QV_GENERATED_DIR}/builtin_stage_text.cpp)
+set(QV_STAGE_DB_DEPENDS)
+if(EXISTS ${QV_STAGE_DB})
+    set(QV_STAGE_DB_DEPENDS ${QV_STAGE_DB})
+endif()
+add_custom_command(
+    OUTPUT ${QV_STAGE_SOURCE}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${QV_STAGE_DB} -DOUTPUT=${QV_STAGE_SOURCE}
+            -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+    DEPENDS ${QV_STAGE_DB_DEPENDS} ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+    COMMENT "Embedding the stage database")
+set(QV_GENERATED_SOURCES ${QV_STAGE_SOURCE})
+
+# Scene layouts, copied so a build tree is self-contained.
+file(GLOB QV_SCENE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
+set(QV_SCENE_OUTPUTS)
+foreach(scene ${QV_SCENE_FILES})
+    get_filename_component(name ${scene} NAME)
+    add_custom_command(
+        OUTPUT ${QV_ASSET_DIR}/scenes/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${scene} ${QV_ASSET_DIR}/scenes/${name}
+        DEPENDS ${scene})
+    list(APPEND QV_SCENE_OUTPUTS ${QV_ASSET_DIR}/scenes/${name})
+endforeach()
+
+# Generated pictures: the art generator draws them from Debian's fonts.
+file(GLOB QV_ARTGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp)
+add_executable(artgen ${QV_ARTGEN_SOURCES})
+target_link_libraries(artgen PRIVATE PkgConfig::SDL2)
+set(QV_ART_STAMP ${QV_ASSET_DIR}/images/.stamp)
+add_custom_command(
+    OUTPUT ${QV_ART_STAMP}
+    COMMAND artgen ${QV_ASSET_DIR}/images
+    COMMAND ${CMAKE_COMMAND} -E touch ${QV_ART_STAMP}
+    DEPENDS artgen
+    COMMENT "Drawing the game's pictures")
+
+add_custom_target(qv_assets ALL DEPENDS ${QV_SCENE_OUTPUTS} ${QV_ART_STAMP})
