@@ -1,0 +1,215 @@
+#include "platform/element.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+namespace qv {
+
+void Component::WriteJson(nlohmann::json&) const {}
+
+Vec2 Affine::Inverse(Vec2 screen) const {
+    const float det = axisX.x * axisY.y - axisY.x * axisX.y;
+    if (det == 0) return {};
+    const Vec2 d = screen - origin;
+    return {(d.x * axisY.y - d.y * axisY.x) / det, (axisX.x * d.y - axisX.y * d.x) / det};
+}
+
+Element::Element(std::string name) : name_(std::move(name)) {}
+
+Element::~Element() {
+    // Children and components first, so nothing outlives the element it points at.
+    children_.clear();
+    components_.clear();
+    Tweens::Forget(this);
+}
+
+size_t Element::SiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    for (size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].get() == this) return i;
+    return 0;
+}
+
+void Element::SetSiblingIndex(size_t index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    const size_t from = SiblingIndex();
+    index = std::min(index, siblings.size() - 1);
+    auto self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+Element& Element::AddChild(std::unique_ptr<Element> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    return *children_.back();
+}
+
+std::unique_ptr<Element> Element::Detach() {
+    if (!parent_) return nullptr;
+    auto& siblings = parent_->children_;
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    std::unique_ptr<Element> self = std::move(*it);
+    siblings.erase(it);
+    parent_ = nullptr;
+    return self;
+}
+
+void Element::SetParent(Element* newParent, bool keepScreenPlace) {
+    if (!newParent || newParent == parent_) return;
+    const Vec2 screen = ScreenPosition();
+    newParent->AddChild(Detach());
+    if (keepScreenPlace) {
+        newParent->LayoutSubtree();
+        SetScreenPosition(screen);
+    }
+}
+
+Element* Element::Find(std::string_view path) const {
+    const Element* at = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Element* next = nullptr;
+        for (const auto& c : at->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Element*>(at);
+}
+
+std::string Element::FullPath() const {
+    std::string path = name_;
+    for (const Element* p = parent_; p && p->parent_; p = p->parent_)
+        path = p->name_ + "/" + path;
+    return path;
+}
+
+bool Element::activeInHierarchy() const {
+    for (const Element* e = this; e; e = e->parent_)
+        if (!e->active_) return false;
+    return true;
+}
+
+Component& Element::AddComponent(std::unique_ptr<Component> component) {
+    component->element_ = this;
+    components_.push_back(std::move(component));
+    return *components_.back();
+}
+
+Rect Element::LocalRect() const {
+    return {-rect.pivot.x * size_.x, -rect.pivot.y * size_.y, size_.x, size_.y};
+}
+
+void Element::ScreenCorners(Vec2 out[4]) const {
+    const Rect r = LocalRect();
+    out[0] = toScreen_.Apply({r.x, r.y});
+    out[1] = toScreen_.Apply({r.x + r.w, r.y});
+    out[2] = toScreen_.Apply({r.x + r.w, r.y + r.h});
+    out[3] = toScreen_.Apply({r.x, r.y + r.h});
+}
+
+Rect Element::ScreenBounds() const {
+    Vec2 c[4];
+    ScreenCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Element::ContainsScreenPoint(Vec2 p) const {
+    const Vec2 local = toScreen_.Inverse(p);
+    const Rect r = LocalRect();
+    return local.x >= r.x && local.x < r.x + r.w && local.y >= r.y && local.y < r.y + r.h;
+}
+
+namespace {
+
+// The mapping of a child's local space given its parent's mapping and size.
+Affine ChildMapping(const Affine& parentMap, Vec2 parentSize, Vec2 parentPivot, const Element& child) {
+    const RectTransform& rt = child.rect;
+    const Vec2 parentMin{-parentPivot.x * parentSize.x, -parentPivot.y * parentSize.y};
+    const Vec2 anchor = rt.anchorMin + (rt.anchorMax - rt.anchorMin) * rt.pivot;
+    const Vec2 pivotPos = parentMin + anchor * parentSize + rt.anchoredPosition;
+    const float rad = child.rotation * 3.14159265358979f / 180.0f;
+    const float c = std::cos(rad), s = std::sin(rad);
+    Affine m;
+    m.origin = parentMap.Apply(pivotPos);
+    const Vec2 ax{c * child.localScale.x, s * child.localScale.x};
+    const Vec2 ay{-s * child.localScale.y, c * child.localScale.y};
+    m.axisX = parentMap.axisX * ax.x + parentMap.axisY * ax.y;
+    m.axisY = parentMap.axisX * ay.x + parentMap.axisY * ay.y;
+    return m;
+}
+
+Vec2 ChildSize(Vec2 parentSize, const RectTransform& rt) {
+    return (rt.anchorMax - rt.anchorMin) * parentSize + rt.sizeDelta;
+}
+
+}  // namespace
+
+void Element::LayoutChildren() {
+    for (auto& c : children_) {
+        c->size_ = ChildSize(size_, c->rect);
+        c->toScreen_ = ChildMapping(toScreen_, size_, rect.pivot, *c);
+        c->LayoutChildren();
+    }
+}
+
+void Element::LayoutSubtree() {
+    if (parent_) {
+        size_ = ChildSize(parent_->size_, rect);
+        toScreen_ = ChildMapping(parent_->toScreen_, parent_->size_, parent_->rect.pivot, *this);
+    }
+    LayoutChildren();
+}
+
+void Element::SetScreenPosition(Vec2 screen) {
+    if (!parent_) return;
+    // Solve for the anchored position that puts the pivot at `screen`, in the parent's local space.
+    const Vec2 current = ScreenPosition();
+    const Vec2 deltaLocal = parent_->toScreen_.Inverse(screen) - parent_->toScreen_.Inverse(current);
+    rect.anchoredPosition = rect.anchoredPosition + deltaLocal;
+    LayoutSubtree();
+}
+
+void LayoutRoot(Element& root, Vec2 screenSize) {
+    Affine m;
+    if (const Camera* cam = root.Get<Camera>()) {
+        // World units: the camera's position at the screen's centre, y up.
+        const float ppu = cam->PixelsPerUnit(screenSize);
+        root.size_ = {0, 0};
+        m.axisX = {ppu, 0};
+        m.axisY = {0, -ppu};
+        m.origin =
+            screenSize * 0.5f - Vec2{root.rect.anchoredPosition.x * ppu, -root.rect.anchoredPosition.y * ppu};
+    } else {
+        const CanvasScaler* scaler = root.Get<CanvasScaler>();
+        const float scale = scaler ? scaler->ScaleFactor(screenSize) : 1.0f;
+        root.size_ = {screenSize.x / scale, screenSize.y / scale};
+        m.axisX = {scale * root.localScale.x, 0};
+        m.axisY = {0, -scale * root.localScale.y};
+        // The root's pivot sits at the same fraction of the screen.
+        m.origin = {root.rect.pivot.x * screenSize.x, (1 - root.rect.pivot.y) * screenSize.y};
+    }
+    root.toScreen_ = m;
+    root.LayoutChildren();
+}
+
+}  // namespace qv

@@ -1,0 +1,143 @@
+#pragma once
+// The element tree: every thing on screen is an Element with a rect, a colour and components.
+// Local coordinates grow upwards (y up) from the element's pivot; layout turns them into screen pixels.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/math.h"
+
+namespace qv {
+
+class Element;
+
+// A component adds data or behaviour to one element. The scene file names it by TypeName().
+class Component {
+  public:
+    virtual ~Component() = default;
+    virtual std::string_view TypeName() const = 0;
+    // The component's fields for `dump`; engine components write their settings, game components their
+    // game fields.
+    virtual void WriteJson(nlohmann::json& out) const;
+    Element* element() const { return element_; }
+
+  private:
+    friend class Element;
+    Element* element_ = nullptr;
+};
+
+// Placement inside the parent, as in a UI layout: anchors are fractions of the parent's rect, the pivot a
+// fraction of this rect, the position the pivot's offset from the anchor point.
+struct RectTransform {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+};
+
+// Local-to-screen mapping: screen = origin + axisX * x + axisY * y.
+struct Affine {
+    Vec2 origin{};
+    Vec2 axisX{1, 0};
+    Vec2 axisY{0, -1};
+    Vec2 Apply(Vec2 p) const { return origin + axisX * p.x + axisY * p.y; }
+    Vec2 Inverse(Vec2 screen) const;
+};
+
+class Element {
+  public:
+    explicit Element(std::string name);
+    ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Element* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Element>>& children() const { return children_; }
+    Element* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    size_t childCount() const { return children_.size(); }
+    size_t SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+
+    Element& AddChild(std::unique_ptr<Element> child);
+    Element& AddChild(std::string name) { return AddChild(std::make_unique<Element>(std::move(name))); }
+    // Moves this element under another parent; with keepScreenPlace the element stays where it is drawn.
+    void SetParent(Element* newParent, bool keepScreenPlace);
+    std::unique_ptr<Element> Detach();
+
+    // The direct child with this name, or the descendant along "a/b/c".
+    Element* Find(std::string_view path) const;
+    std::string FullPath() const;
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active) { active_ = active; }
+
+    RectTransform rect;
+    Vec2 localScale{1, 1};
+    float rotation = 0;    // degrees, counter-clockwise
+    Color color{};         // tint of this element's own graphic
+    float groupAlpha = 1;  // opacity of the whole subtree
+    int sortingOrder = 0;  // among scene roots: higher draws later
+
+    template <class T>
+    T* Get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component& AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Filled by layout each frame (and on demand): where the element is on screen.
+    const Affine& toScreen() const { return toScreen_; }
+    Vec2 size() const { return size_; }
+    // The local rect, pivot at the origin.
+    Rect LocalRect() const;
+    // The four corners of the rect on screen: lower-left, lower-right, upper-right, upper-left.
+    void ScreenCorners(Vec2 out[4]) const;
+    Rect ScreenBounds() const;
+    bool ContainsScreenPoint(Vec2 p) const;
+    // The pivot's place in the parent's local space, and back: used to move an element to a screen point.
+    Vec2 ScreenPosition() const { return toScreen_.Apply({0, 0}); }
+    void SetScreenPosition(Vec2 screen);
+
+    // Layout: computes this subtree's screen mapping from the parent's (see layout.cpp).
+    void LayoutSubtree();
+
+    // Calls f on this element and every descendant, depth first, parents before children.
+    template <class F>
+    void ForEach(F&& f) {
+        f(*this);
+        for (auto& c : children_)
+            c->ForEach(f);
+    }
+
+  private:
+    friend void LayoutRoot(Element& root, Vec2 screenSize);
+    void LayoutChildren();
+
+    std::string name_;
+    Element* parent_ = nullptr;
+    std::vector<std::unique_ptr<Element>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    Affine toScreen_;
+    Vec2 size_{};
+};
+
+// Lays out a scene root over a screen of this size: canvases scale by their scaler, cameras map world
+// units, plain roots take the screen's pixels.
+void LayoutRoot(Element& root, Vec2 screenSize);
+
+}  // namespace qv

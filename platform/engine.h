@@ -1,0 +1,68 @@
+#pragma once
+// The frame loop and the backend it runs on. One frame, in order: input events, behaviour updates,
+// routines whose wait is over, scene loading, tweens and animators, layout, drawing, end-of-frame routines.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/math.h"
+
+namespace qv {
+
+class Element;
+
+// What differs between the window and the headless run.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual Vec2 ScreenSize() const = 0;
+    virtual float Dpi() const = 0;
+    // Feeds this frame's input to the event system; false when the user closed the window.
+    virtual bool PollEvents(EventSystem& events) = 0;
+    // Whether the app is in the background (window hidden or without focus).
+    virtual bool InBackground() const { return false; }
+    // Seconds to advance the clock by for the next frame (waits for the frame's turn on a real clock).
+    virtual double NextFrameSeconds() = 0;
+    // Draws the roots (in draw order) and shows the frame.
+    virtual void Draw(const std::vector<Element*>& rootsInDrawOrder) = 0;
+    // Writes the last drawn frame as a PNG; false with a reason in `error`.
+    virtual bool SavePng(const std::string& path, std::string& error) = 0;
+    virtual bool headless() const = 0;
+};
+
+std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& error);
+std::unique_ptr<Backend> MakeHeadlessBackend(int width, int height);
+
+class Engine {
+  public:
+    static Engine& Get();
+
+    void Init(std::unique_ptr<Backend> backend);
+    void Shutdown();
+    bool ready() const { return static_cast<bool>(backend_); }
+    Backend& backend() { return *backend_; }
+    EventSystem& events() { return events_; }
+
+    // One whole frame; false once the app should quit.
+    bool Frame();
+    // Runs frames until quit.
+    void Run();
+    // Advances only the game (no drawing): for benchmarks and fast scripted waits.
+    bool Step(bool draw);
+    // Lays out the active scene for the current screen, so places are right before the next frame.
+    void Layout();
+
+    void Quit() { quit_ = true; }
+    bool quitting() const { return quit_; }
+    int targetFrameRate = 60;
+    int vSyncCount = 0;
+
+  private:
+    std::unique_ptr<Backend> backend_;
+    EventSystem events_;
+    bool quit_ = false;
+};
+
+}  // namespace qv
