@@ -1,0 +1,137 @@
+#include "platform/files.h"
+
+#include <SDL.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+
+namespace qv::detail {
+extern const std::string_view kBuiltinStageText;  // generated from data/TileStageDB.csv at build time
+}
+
+namespace qv::Files {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Folders {
+    fs::path data = DefaultDataDir();
+    fs::path cache = DefaultCacheDir();
+};
+
+Folders& Current() {
+    static Folders folders;
+    return folders;
+}
+
+// A designer's database from --stage-db, read once at start.
+std::optional<std::string>& StageTextOverride() {
+    static std::optional<std::string> text;
+    return text;
+}
+
+// An XDG base folder: the variable when it holds an absolute path (relative ones are to be ignored), else
+// the fallback under the home folder.
+fs::path XdgFolder(const char* variable, const fs::path& underHome) {
+    const char* value = std::getenv(variable);
+    if (value && fs::path(value).is_absolute()) return fs::path(value) / "quorvel";
+    const char* home = std::getenv("HOME");
+    std::error_code ec;
+    fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path(ec);
+    return base / underHome / "quorvel";
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path AssetDir() {
+    if (const char* env = std::getenv("QUORVEL_ASSET_DIR"); env && *env) return fs::path(env);
+    std::error_code ec;
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path program(base);
+        SDL_free(base);
+        for (const fs::path& candidate : {program / "assets", program / ".." / "share" / "quorvel"})
+            if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal();
+    }
+    return fs::path(QUORVEL_ASSET_DIR);
+}
+
+void Configure(fs::path dataDir, fs::path cacheDir) {
+    Current().data = dataDir.empty() ? DefaultDataDir() : std::move(dataDir);
+    Current().cache = cacheDir.empty() ? DefaultCacheDir() : std::move(cacheDir);
+}
+
+const fs::path& DataDir() {
+    return Current().data;
+}
+const fs::path& CacheDir() {
+    return Current().cache;
+}
+fs::path DefaultDataDir() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+fs::path DefaultCacheDir() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
+void UseStageText(std::optional<std::string> text) {
+    StageTextOverride() = std::move(text);
+}
+
+std::string_view BuiltinStageText() {
+    return StageTextOverride() ? std::string_view(*StageTextOverride()) : detail::kBuiltinStageText;
+}
+
+std::optional<std::string> ReadText(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text;
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        text.append(buffer, in.gcount());
+    if (in.bad()) return std::nullopt;
+    return text;
+}
+
+bool WriteText(const fs::path& file, std::string_view text) {
+    if (file.has_parent_path() && !EnsureDir(file.parent_path())) return false;
+    // The temporary file sits next to the target so the rename stays within one file system.
+    fs::path temp = file;
+    temp += ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    // fsync before the rename, or a crash could leave the new name on an empty file.
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    std::error_code ec;
+    if (ok) fs::rename(temp, file, ec);
+    if (!ok || ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool EnsureDir(const fs::path& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return fs::is_directory(dir, ec);
+}
+
+}  // namespace qv::Files

@@ -1,0 +1,35 @@
+#pragma once
+// The game's folders and whole-file text access: the app data folder (the editor's stage file, the key-value
+// store), the cache folder (the share picture) and the stage database built into the program.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv::Files {
+
+// The app calls this at start (`--data-dir`); an empty path keeps that folder's default.
+void Configure(std::filesystem::path dataDir, std::filesystem::path cacheDir);
+const std::filesystem::path& DataDir();
+const std::filesystem::path& CacheDir();
+std::filesystem::path DefaultDataDir();   // $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel
+std::filesystem::path DefaultCacheDir();  // $XDG_CACHE_HOME/quorvel, else ~/.cache/quorvel
+
+// The game's pictures, sounds and scenes: $QUORVEL_ASSET_DIR, else assets/ beside the program (a build
+// tree), else share/quorvel beside its bin/ (an install), else the build tree it was compiled in.
+// Looked up on each call; callers load what they need once.
+std::filesystem::path AssetDir();
+
+// data/TileStageDB.csv as it was at build time (empty when the tree had none), or the text that
+// UseStageText put in its place.
+std::string_view BuiltinStageText();
+// Replaces the built-in stage text for this run (--stage-db); nullopt goes back to the built-in one.
+void UseStageText(std::optional<std::string> text);
+
+std::optional<std::string> ReadText(const std::filesystem::path& file);  // nullopt when it cannot be read
+// Replaces the file as a whole or not at all (temporary file, then rename); creates missing folders.
+bool WriteText(const std::filesystem::path& file, std::string_view text);
+bool EnsureDir(const std::filesystem::path& dir);  // true when the folder exists afterwards
+
+}  // namespace qv::Files
