@@ -1,0 +1,199 @@
+#pragma once
+// The UI components an element can carry: settings for the renderer, and the widgets' own reactions to
+// the pointer events the event system delivers.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/element.h"
+#include "platform/input.h"
+#include "platform/sprite.h"
+
+namespace qv {
+
+class Image : public Component {
+  public:
+    enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    std::string_view TypeName() const override { return "Image"; }
+    void WriteJson(nlohmann::json& out) const override;
+
+    void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
+    // Sizes the element to the picture's own pixels.
+    void SetNativeSize();
+
+    std::shared_ptr<Sprite> sprite;  // none: a plain rectangle in the element's colour
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 1 right,
+                         // 2 top, 3 left
+    bool fillClockwise = true;
+    float fillAmount = 1;
+    float border = 0;  // Sliced: the corner size in sprite pixels
+    bool preserveAspect = false;
+    bool raycastTarget = true;
+};
+
+class Text : public Component {
+  public:
+    enum class Align {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
+
+    std::string_view TypeName() const override { return "Text"; }
+    void WriteJson(nlohmann::json& out) const override;
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+    unsigned version() const { return version_; }
+
+    int fontSize = 32;
+    bool bold = false;
+    Align align = Align::MiddleCenter;
+    bool wrap = true;
+    float lineSpacing = 1;
+    bool raycastTarget = false;
+    // Language whose Han characters to prefer ("ja", "ko", "zh-Hans", "zh-Hant"); empty: the UI's language.
+    std::string lang;
+
+  private:
+    std::string text_;
+    unsigned version_ = 0;
+};
+
+class Button : public Component, public PointerHandler {
+  public:
+    std::string_view TypeName() const override { return "Button"; }
+    void WriteJson(nlohmann::json& out) const override;
+    void OnPointerDown(const PointerEvent&) override;
+    void OnPointerUp(const PointerEvent&) override;
+    void OnPointerClick(const PointerEvent&) override;
+    void OnPointerExit(const PointerEvent&) override;
+    void OnPointerEnter(const PointerEvent&) override;
+
+    // Taps only while interactable and active; scripted taps go through here too.
+    void Click();
+
+    std::string handler;   // "Class.Operation", bound at scene start
+    std::string argument;  // the text after ':' in the scene file
+    std::function<void()> onClick;
+    bool interactable = true;
+    float pressedScale = 0.95f;  // feedback while held
+
+  private:
+    void Shrink(bool on);
+    bool pressed_ = false;  // a press began here and has not ended
+    bool held_ = false;     // shrunk: pressed and the pointer on the button
+    Vec2 restScale_{1, 1};
+};
+
+class Toggle : public Component, public PointerHandler {
+  public:
+    std::string_view TypeName() const override { return "Toggle"; }
+    void WriteJson(nlohmann::json& out) const override;
+    void OnPointerClick(const PointerEvent&) override;
+
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on);  // notifies onValueChanged when it changes
+    void SetIsOnWithoutNotify(bool on);
+
+    std::string handler;
+    std::function<void(bool)> onValueChanged;
+    Element* checkmark = nullptr;  // shown while on; the child (or grandchild) named "Checkmark"
+    bool interactable = true;
+
+  private:
+    bool isOn_ = false;
+};
+
+class InputField : public Component, public PointerHandler {
+  public:
+    std::string_view TypeName() const override { return "InputField"; }
+    void WriteJson(nlohmann::json& out) const override;
+
+    const std::string& text() const { return text_; }
+    // Control characters and broken UTF-8 are dropped, and the text is cut at the limit.
+    void SetTextWithoutNotify(std::string text);
+    // Editing, driven by the event system's keyboard focus (a click on the field focuses it there).
+    void Focus();
+    void TypeText(std::string_view utf8);
+    void Backspace();
+    void EndEdit();  // ends an edit in progress: calls onEndEdit with the text
+    bool focused() const { return focused_; }
+
+    std::string handler;
+    std::function<void(const std::string&)> onEndEdit;
+    int characterLimit = 0;  // 0: none; counted in characters, not bytes
+    // Parts found by name when left unset: the child "Text" shows the text, the child "Placeholder" is
+    // shown while the text is empty.
+    Element* textElement = nullptr;
+    Element* placeholder = nullptr;
+
+  private:
+    void Append(std::string_view utf8);
+    void Show();
+    std::string text_;
+    bool focused_ = false;
+};
+
+class ScrollView : public Component, public PointerHandler {
+  public:
+    std::string_view TypeName() const override { return "ScrollView"; }
+    void WriteJson(nlohmann::json& out) const override;
+    void OnBeginDrag(const PointerEvent&) override;
+    void OnDrag(const PointerEvent&) override;
+    void OnScroll(const PointerEvent&) override;
+    bool HandlesDrag() const override { return true; }
+
+    // 0..1 per axis; vertical 1 is the top, horizontal 0 the left.
+    Vec2 normalizedPosition() const;
+    void SetNormalizedPosition(Vec2 p);
+    void SetVerticalNormalizedPosition(float v);
+
+    bool horizontal = false;
+    bool vertical = true;
+    float scrollSensitivity = 60;  // view units per wheel step
+    // The child (or grandchild) named "Content"; its parent is the view it scrolls in, and the part of
+    // it beyond the view is what scrolls.
+    Element* content = nullptr;
+
+  private:
+    Element* Content();
+    Vec2 dragStartPointer_{};  // in the view's units
+    Vec2 dragStartOffset_{};
+};
+
+// Scales a canvas root from its reference resolution to the screen, matching the width (0), the height
+// (1) or between.
+class CanvasScaler : public Component {
+  public:
+    std::string_view TypeName() const override { return "CanvasScaler"; }
+    void WriteJson(nlohmann::json& out) const override;
+    Vec2 referenceResolution{720, 1280};
+    float matchWidthOrHeight = 0;
+    float ScaleFactor(Vec2 screenSize) const;
+};
+
+// An orthographic camera root: its children are placed in world units, the camera's position at the
+// screen's centre and orthographicSize units from the centre to the top edge.
+class Camera : public Component {
+  public:
+    std::string_view TypeName() const override { return "Camera"; }
+    void WriteJson(nlohmann::json& out) const override;
+    float orthographicSize = 5;
+    Color backgroundColor{0, 0, 0, 0};
+    bool isMain = false;  // the camera a screenshot renders
+    float PixelsPerUnit(Vec2 screenSize) const { return screenSize.y / (2 * orthographicSize); }
+};
+
+}  // namespace qv
