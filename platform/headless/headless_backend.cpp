@@ -1,0 +1,71 @@
+// The backend without a window: a software renderer over a screen-sized surface and a fixed-step clock.
+
+#include <memory>
+#include <stdexcept>
+
+#include <SDL.h>
+
+#include "platform/engine.h"
+#include "platform/headless/headless.h"
+#include "platform/sdl/png.h"
+#include "platform/sdl/renderer.h"
+
+namespace qv {
+
+namespace {
+
+constexpr float kHeadlessDpi = 160;
+
+class HeadlessBackend : public Backend {
+  public:
+    HeadlessBackend(int width, int height)
+        : size_{static_cast<float>(width), static_cast<float>(height)},
+          surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr) {
+        if (!renderer_)
+            throw std::runtime_error("headless screen of " + std::to_string(width) + " x " +
+                                     std::to_string(height) + " not created: " + SDL_GetError());
+        tree_ = std::make_unique<sdl::TreeRenderer>(renderer_.get());
+    }
+    Vec2 ScreenSize() const override { return size_; }
+    float Dpi() const override { return kHeadlessDpi; }
+    bool PollEvents(EventSystem&) override { return true; }  // scripts and tests queue their own input
+    double NextFrameSeconds() override { return headless::kFrameSeconds; }
+
+    // The draw list is built every frame, as on screen, so benchmarks measure the real per-frame cost;
+    // the pixels are only rasterised when a picture is asked for.
+    void Draw(const std::vector<Element*>& rootsInDrawOrder) override {
+        tree_->BuildDrawList(rootsInDrawOrder, size_);
+    }
+
+    bool SavePng(const std::string& path, std::string& error) override {
+        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer_.get());
+        tree_->Submit();
+        SDL_RenderPresent(renderer_.get());
+        return sdl::SaveRgbPng(surface_.get(), path, error);
+    }
+
+    bool headless() const override { return true; }
+
+  private:
+    struct FreeSurface {
+        void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    };
+    struct DestroyRenderer {
+        void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    };
+    // Declared in build order, so the tree's textures go before the renderer, and it before the surface.
+    Vec2 size_;
+    std::unique_ptr<SDL_Surface, FreeSurface> surface_;
+    std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
+    std::unique_ptr<sdl::TreeRenderer> tree_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend(int width, int height) {
+    return std::make_unique<HeadlessBackend>(width, height);
+}
+
+}  // namespace qv

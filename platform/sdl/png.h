@@ -1,0 +1,14 @@
+#pragma once
+// Writing pictures as PNG: the screenshots, the share picture.
+
+#include <string>
+
+struct SDL_Surface;
+
+namespace qv::sdl {
+
+// Writes an ARGB8888 surface as an RGB PNG (screens are opaque; the share picture has no alpha). False
+// with the reason in `error`.
+bool SaveRgbPng(SDL_Surface* argb, const std::string& path, std::string& error);
+
+}  // namespace qv::sdl

@@ -1,0 +1,93 @@
+#pragma once
+// Draws element trees through one SDL_Renderer: both backends and the off-screen camera render use it.
+// Building the draw list and sending it are separate steps, so the headless backend can pay for the walk
+// every frame and rasterise only when a picture is asked for.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/element.h"
+#include "platform/sdl/text_render.h"
+#include "platform/ui.h"
+
+namespace qv::sdl {
+
+class TreeRenderer {
+  public:
+    explicit TreeRenderer(SDL_Renderer* renderer);
+    ~TreeRenderer();
+    TreeRenderer(const TreeRenderer&) = delete;
+    TreeRenderer& operator=(const TreeRenderer&) = delete;
+
+    // Replaces the draw list with the active parts of these roots, drawn in the given order over a screen
+    // of this size. Layout must have run.
+    void BuildDrawList(const std::vector<Element*>& roots, Vec2 screen);
+    // Sends the draw list to the renderer's current target, one SDL_RenderGeometry call per batch.
+    void Submit();
+    // Runs of consecutive quads that share a texture and a clip: the draw calls Submit makes.
+    size_t batchCount() const { return batches_.size(); }
+
+  private:
+    struct Batch {
+        SDL_Texture* texture;
+        SDL_Rect clip;  // w == 0: no clip
+        int firstIndex;
+        int indexCount;
+    };
+    struct SpriteTexture {
+        std::weak_ptr<Sprite> owner;  // tells a reused address from the sprite it was made for
+        SDL_Texture* texture = nullptr;
+        unsigned version = 0;
+        long lastUsed = 0;
+    };
+    struct TextTexture {
+        // The settings it was drawn with. The text is compared too, so a new Text at a freed address
+        // never shows old pixels.
+        std::string text;
+        unsigned version = 0;
+        int fontSize = 0;
+        float wrapLocal = 0;  // the wrap width in local units; 0: no wrap
+        TextStyle style{0};
+        ScriptHint hint = ScriptHint::Default;  // the language the Text names; Default: the UI's
+        SDL_Texture* texture = nullptr;         // nullptr: nothing to draw (empty text)
+        Vec2 localSize{};                       // the texture's size in the element's units
+        int lastRequest = 0, steadyFrames = 0;  // the pixel size asked for lately, and for how long
+        long lastUsed = 0;
+    };
+    // The element's rect as corners, narrowed to the part [u0,u1] x [v0,v1] (fractions, v up).
+    struct Frame {
+        Vec2 origin, du, dv;
+        Vec2 At(float u, float v) const { return origin + du * u + dv * v; }
+    };
+
+    void Walk(Element& e, float alpha, SDL_Rect clip);
+    void DrawImage(const Element& e, const Image& image, SDL_Color color);
+    void DrawText(const Element& e, const Text& text, SDL_Color color);
+    void DrawSliced(const Frame& f, Vec2 localSize, const Image& image, SDL_Texture* texture,
+                    SDL_Color color);
+    void DrawFilled(const Frame& f, const Image& image, SDL_Texture* texture, SDL_Color color);
+    void DrawRadial(const Frame& f, const Image& image, SDL_Texture* texture, SDL_Color color);
+
+    void Quad(SDL_Texture* texture, const Frame& f, float u0, float v0, float u1, float v1, SDL_Color color);
+    int Vertex(Vec2 position, float u, float v, SDL_Color color);
+    void Triangle(SDL_Texture* texture, int a, int b, int c);
+
+    SDL_Texture* TextureFor(const std::shared_ptr<Sprite>& sprite);
+    const TextTexture& TextureFor(const Text& text, Vec2 scale, float wrapLocal);
+    void ForgetUnused();
+
+    SDL_Renderer* renderer_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Batch> batches_;
+    SDL_Rect clip_{};  // the clip of the element being drawn
+    std::unordered_map<const Sprite*, SpriteTexture> sprites_;
+    std::unordered_map<const Text*, TextTexture> texts_;
+    long frame_ = 0;
+};
+
+}  // namespace qv::sdl

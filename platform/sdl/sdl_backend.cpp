@@ -1,0 +1,277 @@
+// The window backend: an SDL window and renderer, the mouse, touch and keys fed to the event system, and
+// the frame rate held from the wall clock.
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include <SDL.h>
+
+#include "platform/engine.h"
+#include "platform/sdl/png.h"
+#include "platform/sdl/renderer.h"
+
+namespace qv {
+
+namespace {
+
+constexpr float kFallbackDpi = 160;
+constexpr double kLongestFrame = 0.1;  // a stall (a dragged window, a breakpoint) must not jump the game
+constexpr int kMaxFingers = 10;
+
+class SdlBackend : public Backend {
+  public:
+    SdlBackend(SDL_Window* window, SDL_Renderer* renderer)
+        : window_(window), renderer_(renderer), tree_(std::make_unique<sdl::TreeRenderer>(renderer)) {
+        fingers_.fill(kNoFinger);
+        UpdateSize();
+        lastFrame_ = SDL_GetPerformanceCounter();
+        nextFrame_ = lastFrame_;
+    }
+
+    ~SdlBackend() override {
+        tree_.reset();  // its textures belong to the renderer
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        // Audio stays up for the audio players, which end after the engine.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    Vec2 ScreenSize() const override { return size_; }
+
+    float Dpi() const override {
+        float dpi = 0;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0)
+            return kFallbackDpi;
+        return dpi;
+    }
+
+    bool PollEvents(EventSystem& events) override;
+    bool InBackground() const override { return !focused_ || minimised_; }
+    double NextFrameSeconds() override;
+
+    void Draw(const std::vector<Element*>& rootsInDrawOrder) override {
+        tree_->BuildDrawList(rootsInDrawOrder, size_);
+        Clear();
+        tree_->Submit();
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool SavePng(const std::string& path, std::string& error) override;
+    bool headless() const override { return false; }
+
+  private:
+    static constexpr SDL_FingerID kNoFinger = -1;
+
+    void Clear() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    void UpdateSize();
+    // Window coordinates to renderer pixels (they differ on high-density screens).
+    Vec2 ToPixels(float x, float y) const { return {x * pixelScale_.x, y * pixelScale_.y}; }
+    int FingerSlot(SDL_FingerID id, bool claim);
+    void OnWindowEvent(const SDL_WindowEvent& e);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    std::unique_ptr<sdl::TreeRenderer> tree_;
+    Vec2 size_{};
+    Vec2 pixelScale_{1, 1};
+    std::array<SDL_FingerID, kMaxFingers> fingers_{};
+    bool focused_ = true;
+    bool minimised_ = false;
+    Uint64 lastFrame_ = 0, nextFrame_ = 0;
+};
+
+void SdlBackend::UpdateSize() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    size_ = {static_cast<float>(pw), static_cast<float>(ph)};
+    if (ww > 0 && wh > 0) pixelScale_ = {static_cast<float>(pw) / ww, static_cast<float>(ph) / wh};
+}
+
+// Pointer ids stay stable while a finger is down: the lowest free slot, plus one (0 is the mouse).
+int SdlBackend::FingerSlot(SDL_FingerID id, bool claim) {
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (fingers_[i] == id) return i;
+    if (!claim) return -1;
+    for (int i = 0; i < kMaxFingers; ++i)
+        if (fingers_[i] == kNoFinger) {
+            fingers_[i] = id;
+            return i;
+        }
+    return -1;
+}
+
+void SdlBackend::OnWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateSize();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimised_ = false;
+            break;
+        default:
+            break;
+    }
+}
+
+bool SdlBackend::PollEvents(EventSystem& events) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                OnWindowEvent(e.window);
+                // A key released in another window never reports its release here.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) events.SetBackKeyHeld(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                minimised_ = true;
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                minimised_ = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                events.Queue({e.type == SDL_MOUSEBUTTONDOWN ? RawPointer::Kind::Down : RawPointer::Kind::Up,
+                              0, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                // Without a press a move means nothing to the elements.
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                events.Queue({RawPointer::Kind::Move, 0,
+                              ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                events.Queue({RawPointer::Kind::Wheel, 0,
+                              ToPixels(static_cast<float>(x), static_cast<float>(y)),
+                              Vec2{e.wheel.preciseX * flip, e.wheel.preciseY * flip}});
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (slot < 0) break;
+                const RawPointer::Kind kind = e.type == SDL_FINGERDOWN ? RawPointer::Kind::Down
+                                              : e.type == SDL_FINGERUP ? RawPointer::Kind::Up
+                                                                       : RawPointer::Kind::Move;
+                // Finger positions are fractions of the window.
+                events.Queue({kind, slot + 1, Vec2{e.tfinger.x * size_.x, e.tfinger.y * size_.y}});
+                if (kind == RawPointer::Kind::Up) fingers_[slot] = kNoFinger;
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                const SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                    events.SetBackKeyHeld(down);
+                } else if (down && key == SDLK_BACKSPACE) {
+                    events.QueueBackspace();  // repeats while held, as in any text box
+                } else if (down && !e.key.repeat && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+                    events.QueueReturn();
+                }
+                break;
+            }
+            case SDL_TEXTINPUT:
+                events.QueueText(e.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+double SdlBackend::NextFrameSeconds() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const int rate = Engine::Get().targetFrameRate;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (rate > 0) {
+        if (now < nextFrame_) {
+            SDL_Delay(static_cast<Uint32>(static_cast<double>(nextFrame_ - now) * 1000.0 / frequency));
+            now = SDL_GetPerformanceCounter();
+        }
+        // The next turn counts from the planned one, so delays do not add up; after a stall it restarts.
+        const Uint64 period = static_cast<Uint64>(frequency / rate);
+        nextFrame_ = std::max(nextFrame_ + period, now);
+    }
+    const double elapsed = static_cast<double>(now - lastFrame_) / frequency;
+    lastFrame_ = now;
+    return std::min(elapsed, kLongestFrame);
+}
+
+bool SdlBackend::SavePng(const std::string& path, std::string& error) {
+    const int w = static_cast<int>(size_.x), h = static_cast<int>(size_.y);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = target && pixels && SDL_SetRenderTarget(renderer_, target) == 0;
+    if (ok) {
+        // The last frame's draw list again, into the target instead of the window.
+        Clear();
+        tree_->Submit();
+        ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
+                                  pixels->pitch) == 0;
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    if (!ok) error = std::string("cannot read the screen back: ") + SDL_GetError();
+    if (ok) ok = sdl::SaveRgbPng(pixels, path, error);
+    SDL_FreeSurface(pixels);
+    if (target) SDL_DestroyTexture(target);
+    return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // The game still plays without sound.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) SDL_Log("no audio: %s", SDL_GetError());
+    // Touches arrive as touches only; mouse events made from them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_Window* window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        error = std::string("window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    return std::make_unique<SdlBackend>(window, renderer);
+}
+
+}  // namespace qv

@@ -1,0 +1,101 @@
+#include "platform/sprite.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/files.h"
+
+namespace qv {
+
+namespace {
+
+// Names come from scene files; they may use sub-folders of images/ but never leave it.
+bool SafeName(std::string_view name) {
+    return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos;
+}
+
+// The picture at `path` as ARGB8888, or nullptr with the reason in `error`.
+SDL_Surface* LoadArgb(const std::string& path, std::string& error) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        error = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) error = SDL_GetError();
+    return argb;
+}
+
+struct Cache {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::weak_ptr<Sprite>> loaded;
+    std::set<std::string, std::less<>> reported;  // names whose failure was already logged
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+}  // namespace
+
+Sprite::Sprite(std::string name, SDL_Surface* surface)
+    : name_(std::move(name)),
+      surface_(surface),
+      width_(surface ? surface->w : 0),
+      height_(surface ? surface->h : 0) {}
+
+Sprite::~Sprite() {
+    SDL_FreeSurface(surface_);
+}
+
+std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::string& path) {
+    std::string error;
+    SDL_Surface* surface = LoadArgb(path, error);
+    if (!surface) {
+        std::fprintf(stderr, "picture \"%s\" not loaded from %s: %s\n", name.c_str(), path.c_str(),
+                     error.c_str());
+        return nullptr;
+    }
+    return std::make_shared<Sprite>(name, surface);
+}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
+    Cache& cache = TheCache();
+    std::lock_guard lock(cache.mutex);
+    if (auto it = cache.loaded.find(name); it != cache.loaded.end())
+        if (auto sprite = it->second.lock()) return sprite;
+
+    // Failures are reported once per name, not every time a scene asks for the picture again.
+    const bool firstFailure = !cache.reported.contains(name);
+    if (!SafeName(name)) {
+        if (firstFailure)
+            std::fprintf(stderr, "picture name \"%s\" rejected: not a name under images/\n", name.c_str());
+        cache.reported.insert(name);
+        return nullptr;
+    }
+    const std::string path = (Files::AssetDir() / "images" / (name + ".png")).string();
+    std::string error;
+    SDL_Surface* surface = LoadArgb(path, error);
+    if (!surface) {
+        if (firstFailure)
+            std::fprintf(stderr, "picture \"%s\" missing: %s: %s\n", name.c_str(), path.c_str(),
+                         error.c_str());
+        cache.reported.insert(name);
+        return nullptr;
+    }
+    auto sprite = std::make_shared<Sprite>(name, surface);
+    cache.loaded[name] = sprite;
+    return sprite;
+}
+
+}  // namespace qv

@@ -1,0 +1,386 @@
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "support/headless_game.h"
+#include "support/picture.h"
+
+namespace qv {
+namespace {
+
+using test::Rgb;
+
+constexpr int kW = 200, kH = 160;
+constexpr uint32_t kBlack = Rgb(0, 0, 0), kRed = Rgb(255, 0, 0), kGreen = Rgb(0, 255, 0);
+constexpr Color kRedColor{1, 0, 0, 1}, kGreenColor{0, 1, 0, 1};
+
+// A picture of one colour, with an optional inner rect or right half of another.
+std::shared_ptr<Sprite> MakeSprite(int w, int h, uint32_t argb, SDL_Rect other = {}, uint32_t otherArgb = 0) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, argb);
+    if (other.w > 0) SDL_FillRect(s, &other, otherArgb);
+    return std::make_shared<Sprite>("test", s);
+}
+
+// A box placed by a rect measured from its parent's top-left corner, y down, as on screen.
+Element& Box(Element& parent, Rect r, Color color = {}) {
+    Element& e = parent.AddChild("Box");
+    e.rect.anchorMin = e.rect.anchorMax = e.rect.pivot = {0, 1};
+    e.rect.anchoredPosition = {r.x, -r.y};
+    e.rect.sizeDelta = {r.w, r.h};
+    e.color = color;
+    return e;
+}
+
+Image& ImageBox(Element& parent, Rect r, Color color = {}) {
+    return Box(parent, r, color).Add<Image>();
+}
+
+uint32_t PixelAt(const RenderTexture& p, float x, float y) {
+    return p.At(static_cast<int>(x), static_cast<int>(y));
+}
+
+// The smallest rect holding every pixel that is not black; w 0 when there is none.
+Rect LitBounds(const RenderTexture& p) {
+    int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.At(x, y) != kBlack)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) return {};
+    return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1),
+            static_cast<float>(y1 - y0 + 1)};
+}
+
+class RendererTest : public ::testing::Test {
+  protected:
+    // Lays the roots out, draws them on the headless backend and reads its PNG back.
+    RenderTexture Draw(const std::vector<Element*>& roots) {
+        for (Element* r : roots)
+            LayoutRoot(*r, {kW, kH});
+        backend_->Draw(roots);
+        std::string error;
+        EXPECT_TRUE(backend_->SavePng((dir_.path() / "shot.png").string(), error)) << error;
+        return test::ReadPng(dir_.path() / "shot.png");
+    }
+    RenderTexture Draw() { return Draw({&root_}); }
+
+    test::TempDir dir_;
+    std::unique_ptr<Backend> backend_ = MakeHeadlessBackend(kW, kH);
+    Element root_{"Canvas"};
+};
+
+TEST_F(RendererTest, ImagesDrawInTheirRectsOverTheBackground) {
+    ImageBox(root_, {20, 20, 40, 30}, kRedColor);  // no sprite: a plain rectangle
+    ImageBox(root_, {100, 20, 40, 30}).SetSprite(MakeSprite(8, 8, kGreen));
+    const RenderTexture p = Draw();
+    ASSERT_EQ(p.width, kW);
+    ASSERT_EQ(p.height, kH);
+    EXPECT_EQ(PixelAt(p, 40, 35), kRed);
+    EXPECT_EQ(PixelAt(p, 120, 35), kGreen);
+    EXPECT_EQ(test::CountOther(p, {20, 20, 40, 30}, kRed), 0);
+    EXPECT_EQ(test::CountOther(p, {100, 20, 40, 30}, kGreen), 0);
+    // Nothing outside the two rects.
+    EXPECT_EQ(test::CountOther(p, {0, 0, kW, kH}, kBlack), 2 * 40 * 30);
+}
+
+TEST_F(RendererTest, TextIsPlacedInItsRectByItsAlignment) {
+    const Rect box{20, 60, 160, 80};
+    struct Case {
+        Text::Align align;
+        float expectLeft, expectRight;  // -1: not checked
+        bool nearTop, nearBottom;
+    };
+    const Case cases[] = {
+        {Text::Align::UpperLeft, box.x, -1, true, false},
+        {Text::Align::MiddleCenter, -1, -1, false, false},
+        {Text::Align::LowerRight, -1, box.x + box.w, false, true},
+    };
+    for (const Case& c : cases) {
+        Element root("Canvas");
+        Element& e = Box(root, box);
+        Text& text = e.Add<Text>();
+        text.SetText("Hello");
+        text.fontSize = 30;
+        text.align = c.align;
+        const RenderTexture p = Draw({&root});
+        const Rect lit = LitBounds(p);
+        SCOPED_TRACE(static_cast<int>(c.align));
+        ASSERT_GT(lit.w, 30);  // a word, not a speck
+        EXPECT_GE(lit.x, box.x);
+        EXPECT_LE(lit.x + lit.w, box.x + box.w);
+        EXPECT_GE(lit.y, box.y);
+        EXPECT_LE(lit.y + lit.h, box.y + box.h);
+        if (c.expectLeft >= 0) {
+            EXPECT_NEAR(lit.x, c.expectLeft, 4);
+        }
+        if (c.expectRight >= 0) {
+            EXPECT_NEAR(lit.x + lit.w, c.expectRight, 4);
+        }
+        if (c.nearTop) {
+            EXPECT_LT(lit.y, box.y + 15);
+        }
+        if (c.nearBottom) {
+            EXPECT_GT(lit.y + lit.h, box.y + box.h - 15);
+        }
+        if (!c.nearTop && !c.nearBottom) {
+            EXPECT_NEAR(lit.x + lit.w / 2, box.x + box.w / 2, 4);
+            EXPECT_NEAR(lit.y + lit.h / 2, box.y + box.h / 2, 8);
+        }
+    }
+}
+
+TEST_F(RendererTest, TextTakesTheElementColourAndFollowsItsChanges) {
+    Element& e = Box(root_, {0, 0, kW, kH}, kRedColor);
+    Text& text = e.Add<Text>();
+    text.SetText("HH");
+    RenderTexture p = Draw();
+    const int lit = test::CountOther(p, {0, 0, kW, kH}, kBlack);
+    ASSERT_GT(lit, 50);
+    for (uint32_t px : p.pixels) {
+        ASSERT_EQ(test::Green(px), 0);
+        ASSERT_EQ(test::Blue(px), 0);
+    }
+    text.SetText("HHHH");
+    EXPECT_GT(test::CountOther(Draw(), {0, 0, kW, kH}, kBlack), lit * 3 / 2);
+    text.SetText("");
+    EXPECT_EQ(test::CountOther(Draw(), {0, 0, kW, kH}, kBlack), 0);
+}
+
+TEST_F(RendererTest, ScaledTextDrawsAtItsScaledSize) {
+    Element& parent = Box(root_, {0, 0, kW, kH});
+    Text& text = Box(parent, {0, 0, kW, kH}).Add<Text>();
+    text.SetText("Scale");
+    text.fontSize = 40;
+    const float full = LitBounds(Draw()).w;
+    ASSERT_GT(full, 60);
+    // Shrinking first reuses the sharper picture, later draws it anew at its size: both look the same size.
+    parent.localScale = {0.8f, 0.8f};
+    EXPECT_NEAR(LitBounds(Draw()).w, 0.8f * full, 3);
+    RenderTexture settled;
+    for (int frame = 0; frame < 40; ++frame)
+        settled = Draw();
+    EXPECT_NEAR(LitBounds(settled).w, 0.8f * full, 3);
+}
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    Vec2 filled, empty;  // fractions of the element, y down
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FilledImageTest : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FilledImageTest, CoversItsShareFromItsOrigin) {
+    const FillCase& c = GetParam();
+    const Rect r{40, 40, 100, 80};
+    Image& image = ImageBox(root_, r);
+    image.type = Image::Type::Filled;
+    image.fillMethod = c.method;
+    image.fillOrigin = c.origin;
+    image.fillClockwise = c.clockwise;
+    image.fillAmount = c.amount;
+    const RenderTexture p = Draw();
+    EXPECT_EQ(PixelAt(p, r.x + c.filled.x * r.w, r.y + c.filled.y * r.h), Rgb(255, 255, 255));
+    EXPECT_EQ(PixelAt(p, r.x + c.empty.x * r.w, r.y + c.empty.y * r.h), kBlack);
+    const int covered = test::CountOther(p, {0, 0, kW, kH}, kBlack);
+    EXPECT_NEAR(covered, c.amount * r.w * r.h, 0.02 * r.w * r.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fills, FilledImageTest,
+    ::testing::Values(
+        FillCase{
+            "HorizontalFromLeft", Image::FillMethod::Horizontal, 0, true, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+        FillCase{"HorizontalFromRight",
+                 Image::FillMethod::Horizontal,
+                 1,
+                 true,
+                 0.5f,
+                 {0.75f, 0.5f},
+                 {0.25f, 0.5f}},
+        FillCase{
+            "VerticalFromBottom", Image::FillMethod::Vertical, 0, true, 0.3f, {0.5f, 0.9f}, {0.5f, 0.5f}},
+        FillCase{"VerticalFromTop", Image::FillMethod::Vertical, 1, true, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}},
+        FillCase{"RadialBottomClockwiseQuarter",
+                 Image::FillMethod::Radial360,
+                 0,
+                 true,
+                 0.25f,
+                 {0.25f, 0.75f},
+                 {0.75f, 0.75f}},
+        FillCase{"RadialRightClockwiseQuarter",
+                 Image::FillMethod::Radial360,
+                 1,
+                 true,
+                 0.25f,
+                 {0.75f, 0.75f},
+                 {0.75f, 0.25f}},
+        FillCase{"RadialTopCounterClockwiseHalf",
+                 Image::FillMethod::Radial360,
+                 2,
+                 false,
+                 0.5f,
+                 {0.25f, 0.5f},
+                 {0.75f, 0.5f}},
+        FillCase{"RadialBottomClockwiseThreeQuarters",
+                 Image::FillMethod::Radial360,
+                 0,
+                 true,
+                 0.75f,
+                 {0.75f, 0.25f},
+                 {0.75f, 0.75f}}),
+    [](const auto& tp) { return std::string(tp.param.name); });
+
+TEST_F(RendererTest, FilledImageShowsTheMatchingPartOfItsPicture) {
+    // Left half red, right half green: a fill shows the part of the picture it uncovers, not all of it
+    // squeezed.
+    auto sprite = MakeSprite(20, 10, kRed, {10, 0, 10, 10}, kGreen);
+    for (int origin : {0, 1}) {
+        Element root("Canvas");
+        Image& image = ImageBox(root, {0, 0, 100, 50});
+        image.SetSprite(sprite);
+        image.type = Image::Type::Filled;
+        image.fillOrigin = origin;
+        image.fillAmount = 0.5f;
+        const RenderTexture p = Draw({&root});
+        SCOPED_TRACE(origin);
+        EXPECT_EQ(PixelAt(p, origin == 0 ? 40 : 60, 25), origin == 0 ? kRed : kGreen);
+    }
+}
+
+TEST_F(RendererTest, SlicedCornersKeepTheirSizeInCanvasUnits) {
+    // A 30 px picture: a 10 px red ring around green. The canvas doubles everything.
+    auto& scaler = root_.Add<CanvasScaler>();
+    scaler.referenceResolution = {kW / 2.0f, kH / 2.0f};
+    Image& image = ImageBox(root_, {10, 10, 80, 40});  // (20, 20, 160, 80) on screen
+    image.SetSprite(MakeSprite(30, 30, kRed, {10, 10, 10, 10}, kGreen));
+    image.type = Image::Type::Sliced;
+    image.border = 10;
+    const RenderTexture p = Draw();
+    EXPECT_EQ(PixelAt(p, 35, 60), kRed);    // inside the 20 px ring
+    EXPECT_EQ(PixelAt(p, 45, 60), kGreen);  // past it: the middle stretches, the ring does not
+    EXPECT_EQ(PixelAt(p, 100, 30), kRed);
+    EXPECT_EQ(PixelAt(p, 100, 45), kGreen);
+    EXPECT_EQ(PixelAt(p, 175, 60), kRed);
+    EXPECT_EQ(PixelAt(p, 155, 60), kGreen);
+}
+
+TEST_F(RendererTest, PreservedAspectAndRotationShapeTheQuad) {
+    Image& wide = ImageBox(root_, {0, 0, 100, 100}, kRedColor);
+    wide.SetSprite(MakeSprite(20, 10, Rgb(255, 255, 255)));
+    wide.preserveAspect = true;  // 100 x 50, centred
+    Element& bar = Box(root_, {150, 80, 0, 0}, kGreenColor);
+    bar.rect.pivot = {0.5f, 0.5f};
+    bar.rect.sizeDelta = {60, 10};
+    bar.rotation = 90;
+    bar.Add<Image>();
+    const RenderTexture p = Draw();
+    EXPECT_EQ(PixelAt(p, 50, 10), kBlack);
+    EXPECT_EQ(PixelAt(p, 50, 30), kRed);
+    EXPECT_EQ(PixelAt(p, 50, 90), kBlack);
+    EXPECT_EQ(PixelAt(p, 150, 60), kGreen);  // standing up: 10 wide, 60 tall
+    EXPECT_EQ(PixelAt(p, 170, 80), kBlack);
+}
+
+TEST_F(RendererTest, HiddenSubtreesDrawNothingAndOpacityMultiplies) {
+    Element& parent = Box(root_, {0, 0, 100, 100}, kRedColor);
+    parent.Add<Image>();
+    ImageBox(parent, {50, 50, 50, 50}, kGreenColor);
+
+    parent.SetActive(false);
+    EXPECT_EQ(test::CountOther(Draw(), {0, 0, kW, kH}, kBlack), 0);
+    parent.SetActive(true);
+    parent.groupAlpha = 0;
+    EXPECT_EQ(test::CountOther(Draw(), {0, 0, kW, kH}, kBlack), 0);
+
+    parent.groupAlpha = 0.5f;
+    parent.child(0)->color.a = 0.5f;
+    const RenderTexture p = Draw();
+    EXPECT_NEAR(test::Red(PixelAt(p, 10, 10)), 128, 2);
+    EXPECT_NEAR(test::Green(PixelAt(p, 75, 75)), 64, 2);
+}
+
+TEST_F(RendererTest, ChildrenDrawOverParentsAndLaterSiblingsOverEarlier) {
+    Image& parent = ImageBox(root_, {0, 0, 100, 100}, kRedColor);
+    ImageBox(*parent.element(), {20, 20, 60, 60}, kGreenColor);
+    Element& later = Box(root_, {50, 50, 100, 100}, Color{0, 0, 1, 1});
+    later.Add<Image>();
+    RenderTexture p = Draw();
+    EXPECT_EQ(PixelAt(p, 10, 10), kRed);
+    EXPECT_EQ(PixelAt(p, 30, 30), kGreen);
+    EXPECT_EQ(PixelAt(p, 60, 60), Rgb(0, 0, 255));
+    later.SetSiblingIndex(0);
+    p = Draw();
+    EXPECT_EQ(PixelAt(p, 60, 60), kGreen);
+    EXPECT_EQ(PixelAt(p, 120, 120), Rgb(0, 0, 255));
+}
+
+TEST_F(RendererTest, RootsDrawInSortingOrderThenInSceneOrder) {
+    Scene scene("Sorting");
+    auto addRoot = [&](Color color, int sortingOrder) -> Element& {
+        Element& root = scene.root().AddChild("Root");
+        root.sortingOrder = sortingOrder;
+        ImageBox(root, {50, 50, 100, 60}, color);
+        return root;
+    };
+    Element& first = addRoot(kRedColor, 0);
+    addRoot(kGreenColor, 0);
+    EXPECT_EQ(PixelAt(Draw(scene.RootsInDrawOrder()), 100, 80), kGreen);
+    first.sortingOrder = 1;
+    EXPECT_EQ(PixelAt(Draw(scene.RootsInDrawOrder()), 100, 80), kRed);
+}
+
+TEST_F(RendererTest, ScrollViewShowsItsContentOnlyInsideItsRect) {
+    Element& view = Box(root_, {50, 50, 100, 50});
+    view.Add<ScrollView>();
+    ImageBox(view, {-40, -40, 180, 130}, kRedColor);  // reaches past the view on every side
+    const RenderTexture p = Draw();
+    EXPECT_EQ(test::CountOther(p, {50, 50, 100, 50}, kRed), 0);
+    EXPECT_EQ(test::CountOther(p, {0, 0, kW, kH}, kBlack), 100 * 50);
+}
+
+TEST(TreeRendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        sdl::TreeRenderer tree(renderer);
+        Element root("Canvas");
+        for (int i = 0; i < 10; ++i)
+            ImageBox(root, {static_cast<float>(i), 0, 4, 4});
+        LayoutRoot(root, {64, 64});
+        tree.BuildDrawList({&root}, {64, 64});
+        EXPECT_EQ(tree.batchCount(), 1u);
+
+        auto sprite = MakeSprite(4, 4, kGreen);
+        ImageBox(root, {0, 10, 4, 4}).SetSprite(sprite);
+        ImageBox(root, {5, 10, 4, 4}).SetSprite(sprite);
+        ImageBox(root, {10, 10, 4, 4});
+        LayoutRoot(root, {64, 64});
+        tree.BuildDrawList({&root}, {64, 64});
+        EXPECT_EQ(tree.batchCount(), 3u);  // plain, the two pictures, plain
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,127 @@
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "support/headless_game.h"
+#include "support/picture.h"
+
+namespace qv {
+namespace {
+
+constexpr int kW = 200, kH = 160;
+
+// The window backend on SDL's offscreen "dummy" video driver, so it runs without a display.
+class SdlBackendTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        std::string error;
+        backend_ = MakeSdlBackend(kW, kH, error);
+        ASSERT_NE(backend_, nullptr) << error;
+        Element& box = root_.AddChild("Button");
+        box.rect.sizeDelta = {40, 40};  // centred on the screen
+        box.color = {1, 0, 0, 1};
+        box.Add<Image>();
+        box.Add<Button>().onClick = [this] { ++clicks_; };
+        LayoutRoot(root_, {kW, kH});
+    }
+    void TearDown() override {
+        backend_.reset();
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    bool Poll() {
+        const bool open = backend_->PollEvents(events_);
+        events_.Dispatch({&root_});
+        return open;
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+
+    std::unique_ptr<Backend> backend_;
+    EventSystem events_;
+    Element root_{"Canvas"};
+    int clicks_ = 0;
+};
+
+TEST_F(SdlBackendTest, DrawsTheTreeAndSavesTheFrame) {
+    EXPECT_FALSE(backend_->headless());
+    EXPECT_EQ(backend_->ScreenSize(), (Vec2{kW, kH}));
+    EXPECT_GT(backend_->Dpi(), 0);
+    backend_->Draw({&root_});
+    test::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(backend_->SavePng((dir.path() / "frame.png").string(), error)) << error;
+    const RenderTexture p = test::ReadPng(dir.path() / "frame.png");
+    ASSERT_EQ(p.width, kW);
+    EXPECT_EQ(p.At(kW / 2, kH / 2), test::Rgb(255, 0, 0));
+    EXPECT_EQ(test::CountOther(p, {0, 0, kW, kH}, test::Rgb(0, 0, 0)), 40 * 40);
+}
+
+TEST_F(SdlBackendTest, MouseAndFingerPressesTapElements) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = kW / 2;
+    e.button.y = kH / 2;
+    Push(e);
+    ASSERT_TRUE(Poll());
+    e.type = SDL_MOUSEBUTTONUP;
+    Push(e);
+    ASSERT_TRUE(Poll());
+    EXPECT_EQ(clicks_, 1);
+
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 77;
+    f.tfinger.x = 0.5f;  // fractions of the window
+    f.tfinger.y = 0.5f;
+    Push(f);
+    ASSERT_TRUE(Poll());
+    f.type = SDL_FINGERUP;
+    Push(f);
+    ASSERT_TRUE(Poll());
+    EXPECT_EQ(clicks_, 2);
+
+    e.type = SDL_MOUSEBUTTONDOWN;  // a right click is no tap
+    e.button.button = SDL_BUTTON_RIGHT;
+    Push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    Push(e);
+    ASSERT_TRUE(Poll());
+    EXPECT_EQ(clicks_, 2);
+}
+
+TEST_F(SdlBackendTest, KeysFocusAndQuit) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    Push(key);
+    ASSERT_TRUE(Poll());
+    EXPECT_TRUE(events_.backKeyHeld());
+    key.type = SDL_KEYUP;
+    Push(key);
+    ASSERT_TRUE(Poll());
+    EXPECT_FALSE(events_.backKeyHeld());
+
+    SDL_Event window{};
+    window.type = SDL_WINDOWEVENT;
+    window.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(window);
+    ASSERT_TRUE(Poll());
+    EXPECT_TRUE(backend_->InBackground());
+    window.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(window);
+    ASSERT_TRUE(Poll());
+    EXPECT_FALSE(backend_->InBackground());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(Poll());
+}
+
+}  // namespace
+}  // namespace qv

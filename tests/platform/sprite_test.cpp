@@ -1,0 +1,61 @@
+#include "platform/sprite.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "support/headless_game.h"
+
+namespace qv {
+namespace {
+
+// Points the asset folder at a temporary one holding images/dot.png (3 x 2) for the test's length.
+class SpriteTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("QUORVEL_ASSET_DIR")) saved_ = old;
+        std::filesystem::create_directories(dir_.path() / "images");
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
+        ASSERT_EQ(IMG_SavePNG(s, (dir_.path() / "images/dot.png").c_str()), 0);
+        SDL_FreeSurface(s);
+        setenv("QUORVEL_ASSET_DIR", dir_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_)
+            setenv("QUORVEL_ASSET_DIR", saved_->c_str(), 1);
+        else
+            unsetenv("QUORVEL_ASSET_DIR");
+    }
+    test::TempDir dir_;
+    std::optional<std::string> saved_;
+};
+
+TEST_F(SpriteTest, LoadsAPictureOnceAsArgbWithItsSize) {
+    auto sprite = Sprite::Load("dot");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->name(), "dot");
+    EXPECT_EQ(sprite->width(), 3);
+    EXPECT_EQ(sprite->height(), 2);
+    EXPECT_EQ(sprite->surface()->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(static_cast<const Uint32*>(sprite->surface()->pixels)[0], 0xFF0A141Eu);
+    EXPECT_EQ(Sprite::Load("dot"), sprite);  // shared while in use
+}
+
+TEST_F(SpriteTest, MissingOrOutsideNamesGiveNothing) {
+    std::filesystem::create_directories(dir_.path() / "secret");
+    std::filesystem::copy_file(dir_.path() / "images/dot.png", dir_.path() / "secret/dot.png");
+    for (const char* name : {"nothing_here", "", "../secret/dot", "/images/dot", "sub/../../secret/dot"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Sprite::Load(name), nullptr) << name;
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find('"' + std::string(name) + '"'), std::string::npos) << log;
+    }
+}
+
+}  // namespace
+}  // namespace qv
