@@ -1,0 +1,44 @@
+#include "platform/audio.h"
+#include "platform/time.h"
+
+namespace qv {
+
+void SilentAudio::Record(AudioEvent::Kind kind, std::string clip, float volume) {
+    history.push_back({Time::time, kind, std::move(clip), volume});
+}
+
+void SilentAudio::PlayMusic(const AudioClip& clip, bool, float volume) {
+    music_ = clip.name;
+    musicPlaying_ = true;
+    Record(AudioEvent::Kind::Music, music_, volume);
+}
+
+void SilentAudio::StopMusic() {
+    if (!musicPlaying_) return;
+    musicPlaying_ = false;
+    Record(AudioEvent::Kind::Stop, music_, 0);
+}
+
+void SilentAudio::SetMusicVolume(float volume) {
+    Record(AudioEvent::Kind::MusicVolume, music_, volume);
+}
+
+uint64_t SilentAudio::PlayEffect(const AudioClip& clip, float volume) {
+    const uint64_t handle = Audio::NewEffectHandle();
+    effects_[handle] = clip.name;
+    Record(AudioEvent::Kind::Effect, clip.name, volume);
+    return handle;
+}
+
+void SilentAudio::StopEffect(uint64_t handle) {
+    auto it = effects_.find(handle);
+    if (it == effects_.end()) return;
+    Record(AudioEvent::Kind::EffectStop, std::move(it->second), 0);
+    effects_.erase(it);
+}
+
+std::unique_ptr<AudioDevice> MakeSilentAudio() {
+    return std::make_unique<SilentAudio>();
+}
+
+}  // namespace qv

@@ -1,0 +1,168 @@
+// The SDL_mixer device: music as one Mix_Music stream, effects as chunks on mixer channels.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/audio.h"
+#include "platform/files.h"
+
+namespace qv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFirstChannels = 16;
+constexpr int kMostChannels = 64;
+
+fs::path AudioDir() {
+    return Files::AssetDir() / "audio";
+}
+
+// The clip's file, .wav before .ogg; empty when there is neither.
+fs::path ClipFile(const std::string& name) {
+    const fs::path dir = AudioDir();
+    std::error_code ec;
+    for (const char* extension : {".wav", ".ogg"}) {
+        fs::path file = dir / (name + extension);
+        if (fs::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
+// Clip names come from scene files; only a plain name may become part of a path.
+bool IsPlainName(const std::string& name) {
+    if (name.empty()) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+int MixVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+class SdlAudio : public AudioDevice {
+  public:
+    SdlAudio() : channelHandles_(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0) {}
+
+    ~SdlAudio() override {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+        for (auto& [name, music] : music_)
+            if (music) Mix_FreeMusic(music);
+        for (auto& [name, chunk] : chunks_)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void PlayMusic(const AudioClip& clip, bool loop, float volume) override {
+        Mix_HaltMusic();
+        Mix_Music* music = Load(clip.name, music_, [](const char* path) { return Mix_LoadMUS(path); });
+        if (!music) return;
+        Mix_VolumeMusic(MixVolume(volume));
+        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) Complain(clip.name, Mix_GetError());
+    }
+
+    void StopMusic() override { Mix_HaltMusic(); }
+
+    void SetMusicVolume(float volume) override { Mix_VolumeMusic(MixVolume(volume)); }
+
+    bool MusicPlaying() const override { return Mix_PlayingMusic() != 0; }
+
+    uint64_t PlayEffect(const AudioClip& clip, float volume) override {
+        Mix_Chunk* chunk = Load(clip.name, chunks_, [](const char* path) { return Mix_LoadWAV(path); });
+        if (!chunk) return 0;
+        const int channel = FreeChannel();
+        if (channel < 0) return 0;  // every channel busy: the effect is dropped, as a full pool drops one
+        // The volume is set before the sound starts, so no part of it plays at the channel's old volume.
+        Mix_Volume(channel, MixVolume(volume));
+        if (Mix_PlayChannel(channel, chunk, 0) < 0) return 0;
+        const uint64_t handle = Audio::NewEffectHandle();
+        channelHandles_[static_cast<size_t>(channel)] = handle;
+        return handle;
+    }
+
+    void StopEffect(uint64_t handle) override {
+        // A channel that finished and started someone else's effect carries that effect's handle.
+        for (size_t channel = 0; channel < channelHandles_.size(); ++channel) {
+            if (channelHandles_[channel] != handle) continue;
+            if (Mix_Playing(static_cast<int>(channel))) Mix_HaltChannel(static_cast<int>(channel));
+            channelHandles_[channel] = 0;
+            return;
+        }
+    }
+
+  private:
+    // A channel with nothing playing, allocating more (up to a limit) when all are busy.
+    int FreeChannel() {
+        int channel = Mix_GroupAvailable(-1);
+        if (channel >= 0) return channel;
+        const int count = static_cast<int>(channelHandles_.size());
+        if (count >= kMostChannels) return -1;
+        channelHandles_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(count * 2, kMostChannels))),
+                               0);
+        return Mix_GroupAvailable(-1);
+    }
+
+    // Loads a clip once; a clip that cannot load is remembered as missing and reported once.
+    template <class T, class LoadFn>
+    T* Load(const std::string& name, std::map<std::string, T*>& cache, LoadFn load) {
+        if (auto it = cache.find(name); it != cache.end()) return it->second;
+        T* loaded = nullptr;
+        if (!IsPlainName(name)) {
+            Complain(name, "not a plain clip name");
+        } else if (const fs::path file = ClipFile(name); file.empty()) {
+            Complain(name, "no " + name + ".wav or .ogg in " + AudioDir().string());
+        } else if (!(loaded = load(file.c_str()))) {
+            Complain(name, Mix_GetError());
+        }
+        cache.emplace(name, loaded);
+        return loaded;
+    }
+
+    // One line per clip, whether it was wanted as music, as an effect or both.
+    void Complain(const std::string& name, const std::string& why) {
+        if (!reported_.insert(name).second) return;
+        std::fprintf(stderr, "quorvel: sound \"%s\" does not play: %s\n", name.c_str(), why.c_str());
+    }
+
+    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::vector<uint64_t> channelHandles_;  // the effect each channel last started
+    std::set<std::string> reported_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> MakeSdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", SDL_GetError());
+        return MakeSilentAudio();
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return MakeSilentAudio();
+    }
+    // Ogg support is optional: without it .ogg clips report that they cannot load.
+    Mix_Init(MIX_INIT_OGG);
+    return std::make_unique<SdlAudio>();
+}
+
+}  // namespace qv

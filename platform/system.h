@@ -1,0 +1,99 @@
+#pragma once
+// What the game asks of the device: the screen, the system language, the local date and time, the frame
+// rate, quitting, and opening a web link.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+enum class SystemLanguage {
+    Afrikaans,
+    Arabic,
+    Basque,
+    Belarusian,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Czech,
+    Danish,
+    Dutch,
+    English,
+    Estonian,
+    Faroese,
+    Finnish,
+    French,
+    German,
+    Greek,
+    Hebrew,
+    Hindi,
+    Hungarian,
+    Icelandic,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Latvian,
+    Lithuanian,
+    Norwegian,
+    Polish,
+    Portuguese,
+    Romanian,
+    Russian,
+    SerboCroatian,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Thai,
+    Turkish,
+    Ukrainian,
+    Vietnamese,
+    Unknown
+};
+
+namespace System {
+
+// The screen in pixels and its dots per inch; 0 before the engine runs.
+int ScreenWidth();
+int ScreenHeight();
+float Dpi();
+
+// The override, else the POSIX locale (LC_ALL, then LC_MESSAGES, then LANG; "C", "POSIX" or none is
+// English).
+SystemLanguage GetSystemLanguage();
+// The language of a locale name or a language tag: "ko_KR.UTF-8", "zh_TW", "zh-Hans", "pt-BR", "C".
+SystemLanguage LanguageFromLocale(std::string_view locale);
+// `--lang CODE`: a language tag such as "ko", "ja", "zh-Hans", "zh-CN", "zh-TW", "pt-BR"; "" goes back
+// to the locale. False, and no change, for a tag of no known language.
+bool SetLanguageOverride(const std::string& code);
+// The language's tag ("ko", "zh-Hans", "zh-Hant", "zh" for Chinese of no script); "" for Unknown.
+std::string LanguageCode(SystemLanguage language);
+
+struct DateTime {
+    int year = 1970, month = 1, day = 1;  // month 1..12, day 1..31
+    int hour = 0, minute = 0, second = 0;
+    int dayOfWeek = 4;  // 0 Sunday .. 6 Saturday
+    friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+// Local date and time, or the override.
+DateTime Now();
+// Stops the clock at this time for tests and scripts (nullopt lets it run again). The day of the week is
+// worked out from the date. False, and no change, for a date or time that does not exist.
+bool SetClockOverride(std::optional<DateTime> time);
+
+void SetTargetFrameRate(int framesPerSecond);
+void SetVSyncCount(int count);
+void Quit();
+
+// Opens an http or https link in the system's browser; any other link is refused with one line on
+// stderr. Without a window (headless) the link is only recorded in OpenedUrls.
+bool OpenURL(const std::string& url);
+const std::vector<std::string>& OpenedUrls();
+
+}  // namespace System
+}  // namespace qv
