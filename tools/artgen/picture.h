@@ -1,0 +1,26 @@
+// The list of pictures the generator writes. Pictures come in families, one source file each; a new
+// family is a function returning its pictures, added to the list in main.cpp.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+#include "fonts.h"
+
+namespace artgen {
+
+struct Picture {
+    std::string name;  // file name without ".png"
+    std::function<Canvas(const Fonts&)> draw;
+};
+
+using Family = std::vector<Picture>;
+
+// Splash and title: the logo and the two backgrounds.
+Family titleArt();
+// Interface pieces tinted at run time: panels, buttons, the loading bar, tick boxes.
+Family interfaceArt();
+
+}  // namespace artgen
