@@ -1,0 +1,95 @@
+#include "app/app.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/script.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/files.h"
+#include "platform/launch.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/system.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kFirstScene = "HeadScene";
+constexpr const char* kPrefsFile = "prefs.sqlite";
+
+}  // namespace
+
+int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.lang && !System::SetLanguageOverride(*options.lang)) {
+        err << "quorvel: unknown language code \"" << *options.lang << "\"\n" << Usage();
+        return 2;
+    }
+    if (options.stageDb) {
+        auto text = Files::ReadText(*options.stageDb);
+        if (!text) {
+            err << "quorvel: cannot read the stage database \"" << *options.stageDb << "\"\n";
+            return 2;
+        }
+        Files::UseStageText(std::move(*text));
+    }
+    std::ifstream scriptFile;
+    if (options.script && *options.script != "-") {
+        scriptFile.open(*options.script);
+        if (!scriptFile) {
+            err << "quorvel: cannot read the script \"" << *options.script << "\"\n";
+            return 2;
+        }
+    }
+
+    Files::Configure(options.dataDir ? std::filesystem::path(*options.dataDir) : Files::DefaultDataDir(),
+                     Files::DefaultCacheDir());
+    std::unique_ptr<PrefsStore> store = PrefsStore::Open(Files::DataDir() / kPrefsFile, err);
+    Prefs::Use(store.get());
+    Random::SetGlobalSeed(options.seed);
+    Launch::Get().editorMode = options.editor;
+    Launch::Get().unlockMode = options.unlock;
+
+    std::unique_ptr<Backend> backend;
+    if (options.headless) {
+        backend = MakeHeadlessBackend(options.windowWidth, options.windowHeight);
+        Audio::Use(MakeSilentAudio());
+    } else {
+        std::string error;
+        backend = MakeSdlBackend(options.windowWidth, options.windowHeight, error);
+        if (!backend) {
+            err << "quorvel: cannot open the window: " << error << "\n";
+            return 1;
+        }
+        Audio::Use(MakeSdlAudio());
+    }
+    Time::Reset();
+    Tweens::SetCapacity(1250, 50);
+    Engine::Get().Init(std::move(backend));
+    SceneManager::Get().SetSceneDir((Files::AssetDir() / "scenes").string());
+
+    int status = 0;
+    try {
+        SceneManager::Get().LoadScene(kFirstScene);
+        if (options.script) {
+            ScriptRunner runner(out);
+            runner.Run(*options.script == "-" ? std::cin : scriptFile);
+        } else {
+            Engine::Get().Run();
+        }
+    } catch (const SceneError& e) {
+        err << "quorvel: " << e.what() << "\n";
+        status = 1;
+    }
+    Engine::Get().Shutdown();
+    Prefs::Save();
+    Prefs::Use(nullptr);
+    Audio::Use(nullptr);
+    return status;
+}
+
+}  // namespace qv

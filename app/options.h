@@ -1,0 +1,29 @@
+#pragma once
+// The command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> script;  // "-" reads standard input
+    std::optional<std::string> dataDir;
+    std::optional<std::string> lang;
+    std::optional<unsigned long long> seed;
+    bool editor = false;
+    bool unlock = false;
+    std::optional<std::string> stageDb;
+    int windowWidth = 450;
+    int windowHeight = 800;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on a bad flag or value returns nullopt and sets `error` to a line naming it.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace qv

@@ -1,0 +1,325 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/describe.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/system.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace qv {
+
+using nlohmann::json;
+
+namespace {
+
+json Ok() {
+    return {{"ok", true}};
+}
+json Error(std::string message) {
+    return {{"ok", false}, {"error", std::move(message)}};
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+// "a/b" matches an element whose full path ends with those names.
+bool PathEndsWith(const Element& e, const std::vector<std::string_view>& parts) {
+    const Element* at = &e;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!at || at->name() != *it) return false;
+        at = at->parent();
+    }
+    return true;
+}
+
+std::vector<std::string_view> Split(std::string_view path) {
+    std::vector<std::string_view> parts;
+    for (size_t start = 0;;) {
+        const size_t slash = path.find('/', start);
+        parts.push_back(path.substr(start, slash - start));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// One frame of the game with drawing; a script sees exactly what a player would.
+void Frame() {
+    Engine::Get().Frame();
+}
+
+}  // namespace
+
+void ScriptRunner::Run(std::istream& in) {
+    for (std::string line; !quit_ && !Engine::Get().quitting() && std::getline(in, line);) {
+        if (Words(line).empty() || line[line.find_first_not_of(" \t")] == '#') continue;
+        Execute(line);
+    }
+}
+
+json ScriptRunner::Execute(const std::string& line) {
+    const std::vector<std::string> w = Words(line);
+    const std::string& cmd = w.empty() ? std::string() : w[0];
+    json answer;
+    // Elements may have moved since the last frame's layout (a scene just started, a script set a value).
+    if (SceneManager::Get().active()) Engine::Get().Layout();
+    if (!SceneManager::Get().active() && cmd != "quit") {
+        answer = Error("no scene is running");
+    } else if (cmd == "tap" && w.size() == 2) {
+        answer = Tap(w[1]);
+    } else if (cmd == "press" && w.size() == 2) {
+        answer = Press(w[1]);
+    } else if (cmd == "release" && w.size() == 2) {
+        answer = Release(w[1]);
+    } else if (cmd == "drag" && w.size() == 3) {
+        answer = Drag(w[1], w[2]);
+    } else if (cmd == "key" && w.size() == 2) {
+        answer = Key(w[1]);
+    } else if (cmd == "wait" && w.size() == 2) {
+        answer = Wait(w[1]);
+    } else if (cmd == "frames" && w.size() == 2) {
+        answer = Frames(w[1]);
+    } else if (cmd == "shot" && w.size() == 2) {
+        answer = Shot(w[1]);
+    } else if (cmd == "dump" && w.size() == 2) {
+        answer = Dump(w[1]);
+    } else if (cmd == "state" && w.size() == 1) {
+        answer = State();
+    } else if (cmd == "pref" && (w.size() == 2 || w.size() >= 3)) {
+        // A string value may hold spaces: everything after the key.
+        std::string value;
+        if (w.size() >= 3) {
+            const size_t at = line.find(w[1], line.find("pref") + 4) + w[1].size();
+            value = line.substr(line.find_first_not_of(" \t", at));
+            value.erase(value.find_last_not_of(" \t\r") + 1);
+        }
+        answer = Pref(w[1], value, w.size() >= 3);
+    } else if (cmd == "lang" && w.size() == 2) {
+        answer = Lang(w[1]);
+    } else if (cmd == "quit" && w.size() == 1) {
+        quit_ = true;
+        answer = Ok();
+    } else if (cmd == "tap" || cmd == "press" || cmd == "release" || cmd == "drag" || cmd == "key" ||
+               cmd == "wait" || cmd == "frames" || cmd == "shot" || cmd == "dump" || cmd == "state" ||
+               cmd == "lang" || cmd == "quit" || cmd == "pref") {
+        answer = Error("wrong arguments for \"" + cmd + "\": " + line);
+    } else {
+        answer = Error("unknown command \"" + cmd + "\"");
+    }
+    out_ << answer.dump() << std::endl;
+    return answer;
+}
+
+Element* ScriptRunner::Resolve(const std::string& path, std::string& error) const {
+    Scene* scene = SceneManager::Get().active();
+    std::vector<Element*> matches;
+    if (!path.empty() && path[0] == '@') {
+        // @Class.Operation[:arg]: the one active button bound to that handler.
+        const std::string spec = path.substr(1);
+        const size_t colon = spec.find(':');
+        const std::string handler = spec.substr(0, colon);
+        scene->root().ForEach([&](Element& e) {
+            const Button* b = e.Get<Button>();
+            if (b && b->handler == handler && e.activeInHierarchy() &&
+                (colon == std::string::npos || b->argument == spec.substr(colon + 1)))
+                matches.push_back(&e);
+        });
+        if (matches.empty()) error = "no active button is bound to " + spec;
+    } else {
+        const auto parts = Split(path);
+        scene->root().ForEach([&](Element& e) {
+            if (&e != &scene->root() && PathEndsWith(e, parts)) matches.push_back(&e);
+        });
+        if (matches.empty()) error = "no element matches \"" + path + "\"";
+    }
+    if (matches.size() > 1) {
+        error = std::to_string(matches.size()) + " elements match \"" + path + "\":";
+        for (const Element* m : matches)
+            error += " " + m->FullPath();
+        return nullptr;
+    }
+    return matches.empty() ? nullptr : matches[0];
+}
+
+bool ScriptRunner::TapPoint(Element& target, Vec2& point, std::string& error) const {
+    if (!target.activeInHierarchy()) {
+        error = "\"" + target.FullPath() + "\" is not shown";
+        return false;
+    }
+    point = target.ScreenBounds().Center();
+    Scene* scene = SceneManager::Get().active();
+    Element* hit = Engine::Get().events().Raycast(scene->RootsInDrawOrder(), point);
+    for (Element* e = hit; e; e = e->parent())
+        if (e == &target) return true;
+    // The hit may be a child of the target's handler, or the target may have no graphic of its own.
+    for (Element* e = &target; e; e = e->parent())
+        if (e == hit) return true;
+    error = "\"" + target.FullPath() + "\" is covered by " +
+            (hit ? "\"" + hit->FullPath() + "\"" : "nothing that takes taps");
+    return false;
+}
+
+json ScriptRunner::Tap(const std::string& path) {
+    std::string error;
+    Element* target = Resolve(path, error);
+    Vec2 at;
+    if (!target || !TapPoint(*target, at, error)) return Error(error);
+    EventSystem& events = Engine::Get().events();
+    events.Queue({RawPointer::Kind::Down, 0, at});
+    Frame();
+    events.Queue({RawPointer::Kind::Up, 0, at});
+    Frame();
+    return {{"ok", true}, {"tapped", target->FullPath()}};
+}
+
+json ScriptRunner::Press(const std::string& path) {
+    std::string error;
+    Element* target = Resolve(path, error);
+    Vec2 at;
+    if (!target || !TapPoint(*target, at, error)) return Error(error);
+    Engine::Get().events().Queue({RawPointer::Kind::Down, 0, at});
+    Frame();
+    return {{"ok", true}, {"pressed", target->FullPath()}};
+}
+
+json ScriptRunner::Release(const std::string& path) {
+    std::string error;
+    Element* target = Resolve(path, error);
+    if (!target) return Error(error);
+    const Vec2 at = target->ScreenBounds().Center();
+    EventSystem& events = Engine::Get().events();
+    events.Queue({RawPointer::Kind::Move, 0, at});
+    events.Queue({RawPointer::Kind::Up, 0, at});
+    Frame();
+    return {{"ok", true}, {"released", target->FullPath()}};
+}
+
+json ScriptRunner::Drag(const std::string& from, const std::string& to) {
+    std::string error;
+    Element* start = Resolve(from, error);
+    Vec2 a;
+    if (!start || !TapPoint(*start, a, error)) return Error(error);
+    Element* end = Resolve(to, error);
+    if (!end) return Error(error);
+    const Vec2 b = end->ScreenBounds().Center();
+    EventSystem& events = Engine::Get().events();
+    events.Queue({RawPointer::Kind::Down, 0, a});
+    Frame();
+    // A finger's path: ten frames of movement.
+    constexpr int kSteps = 10;
+    for (int i = 1; i <= kSteps; ++i) {
+        events.Queue({RawPointer::Kind::Move, 0, Lerp(a, b, static_cast<float>(i) / kSteps)});
+        Frame();
+    }
+    events.Queue({RawPointer::Kind::Up, 0, b});
+    Frame();
+    return {{"ok", true}, {"from", start->FullPath()}, {"to", end->FullPath()}};
+}
+
+json ScriptRunner::Key(const std::string& key) {
+    if (key != "back") return Error("unknown key \"" + key + "\" (only \"back\")");
+    EventSystem& events = Engine::Get().events();
+    events.SetBackKeyHeld(true);
+    Frame();
+    events.SetBackKeyHeld(false);
+    Frame();
+    return Ok();
+}
+
+json ScriptRunner::Wait(const std::string& seconds) {
+    double s = 0;
+    if (!ParseDouble(seconds, s) || s < 0) return Error("wait wants seconds, got \"" + seconds + "\"");
+    const double until = Time::unscaledTime + s;
+    // The same slack as a routine's wait: 0.4 s is exactly 24 frames of 1/60 s.
+    while (Time::unscaledTime + 1e-6 < until && !Engine::Get().quitting())
+        Frame();
+    return {{"ok", true}, {"time", Time::unscaledTime}};
+}
+
+json ScriptRunner::Frames(const std::string& count) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
+    if (ec != std::errc() || end != count.data() + count.size() || n < 0)
+        return Error("frames wants a count, got \"" + count + "\"");
+    for (int i = 0; i < n && !Engine::Get().quitting(); ++i)
+        Frame();
+    return {{"ok", true}, {"frame", Time::frameCount}};
+}
+
+json ScriptRunner::Shot(const std::string& file) {
+    if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0)
+        return Error("shot wants a file name ending in .png, got \"" + file + "\"");
+    std::string error;
+    if (!Engine::Get().backend().SavePng(file, error)) return Error(error);
+    return {{"ok", true}, {"file", file}};
+}
+
+json ScriptRunner::Dump(const std::string& path) {
+    std::string error;
+    Element* e = Resolve(path, error);
+    if (!e) return Error(error);
+    return {{"ok", true}, {"element", DescribeElement(*e)}};
+}
+
+json ScriptRunner::State() {
+    Scene* scene = SceneManager::Get().active();
+    json managers = json::object();
+    for (const Behaviour* b : scene->behaviours()) {
+        if (!b->IsManager()) continue;
+        json fields = json::object();
+        b->WriteState(fields);
+        managers[std::string(b->TypeName())] = fields;
+    }
+    return {{"ok", true}, {"scene", scene->name()}, {"time", Time::unscaledTime}, {"state", managers}};
+}
+
+json ScriptRunner::Pref(const std::string& key, const std::string& value, bool set) {
+    if (set) {
+        int i = 0;
+        float f = 0;
+        auto [iend, iec] = std::from_chars(value.data(), value.data() + value.size(), i);
+        auto [fend, fec] = std::from_chars(value.data(), value.data() + value.size(), f);
+        if (iec == std::errc() && iend == value.data() + value.size()) {
+            Prefs::SetInt(key, i);
+        } else if (fec == std::errc() && fend == value.data() + value.size()) {
+            Prefs::SetFloat(key, f);
+        } else {
+            Prefs::SetString(key, value);
+        }
+        Prefs::Save();
+    }
+    const auto v = Prefs::Store().Lookup(key);
+    if (!v) return {{"ok", true}, {"key", key}, {"value", nullptr}};
+    switch (v->kind) {
+        case PrefKind::Int:
+            return {{"ok", true}, {"key", key}, {"type", "int"}, {"value", v->i}};
+        case PrefKind::Float:
+            return {{"ok", true}, {"key", key}, {"type", "float"}, {"value", v->f}};
+        case PrefKind::String:
+            return {{"ok", true}, {"key", key}, {"type", "string"}, {"value", v->s}};
+    }
+    return Error("unreadable value");
+}
+
+json ScriptRunner::Lang(const std::string& code) {
+    if (!System::SetLanguageOverride(code)) return Error("unknown language code \"" + code + "\"");
+    return {{"ok", true}, {"language", System::LanguageCode(System::GetSystemLanguage())}};
+}
+
+}  // namespace qv

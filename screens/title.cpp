@@ -1,0 +1,148 @@
+#include "screens/title.h"
+
+#include "platform/describe.h"
+#include "platform/prefs.h"
+
+namespace qv {
+
+QV_REGISTER_BEHAVIOUR(Title);
+
+namespace {
+constexpr const char* kMainScene = "MainScene";
+constexpr float kDefaultRatio = 1.78f;
+// Taller than this, the title canvas keeps its width; otherwise its height.
+constexpr float kMatchWidthAbove = 1.78f;
+constexpr float kLoadReady = 0.9f;
+constexpr double kBeforeLoad = 0.5;
+constexpr double kBeforeActivation = 0.5;
+// The title fills the first half of the bar; the main scene's loading sequence fills the rest.
+constexpr float kBarShare = 0.5f;
+}  // namespace
+
+void Title::Bind(const Binder& b) {
+    b.Bind("canvasTitle", canvasScaler);
+    b.Bind("imageLoadingBar", imageLoadingBar);
+    b.Bind("objAgreementFrame", objAgreementFrame);
+    b.BindArray("objAgreementMarks", objAgreementMarks, 2);
+    b.BindArray("scrolls", scrolls, 2);
+    b.Bind("textNowLoading", textNowLoading);
+}
+
+void Title::RegisterHandlers(HandlerTable& handlers) {
+    handlers.Add("Title.OnClickedAgreementOKButton", [this](std::string_view arg) {
+        OnClickedAgreementOKButton(arg == "0" ? 0 : arg == "1" ? 1 : -1);
+    });
+}
+
+void Title::Awake() {
+    System::SetTargetFrameRate(60);
+    System::SetVSyncCount(0);
+}
+
+std::string_view Title::NowLoadingCaption(SystemLanguage language) {
+    using L = SystemLanguage;
+    switch (language) {
+        case L::Arabic:
+            return "يتم التحميل الآن";
+        case L::French:
+            return "En cours de chargement";
+        case L::German:
+            return "Lädt";
+        case L::Indonesian:
+            return "Sedang Memuat";
+        case L::Italian:
+            return "In caricamento";
+        case L::Japanese:
+            return "ロード中";
+        case L::Korean:
+            return "로딩 중";
+        case L::Portuguese:
+            return "Agora carregando";
+        case L::Russian:
+            return "Сейчас загружается";
+        case L::Spanish:
+            return "Cargando";
+        case L::Thai:
+            return "กำลังโหลด";
+        case L::Vietnamese:
+            return "Đang tải";
+        case L::ChineseSimplified:
+            return "载入中";
+        case L::ChineseTraditional:
+            return "載入中";
+        default:
+            return "Now Loading";
+    }
+}
+
+void Title::Start() {
+    const int width = System::ScreenWidth();
+    const float ratio = width <= 0 ? kDefaultRatio : static_cast<float>(System::ScreenHeight()) / width;
+    Prefs::SetFloat("DisplayRatio", ratio);
+    Prefs::Save();
+
+    canvasScaler->matchWidthOrHeight = ratio > kMatchWidthAbove ? 0 : 1;
+
+    isRequireAgreement = false;
+    const SystemLanguage language = System::GetSystemLanguage();
+    textNowLoading->SetText(std::string(NowLoadingCaption(language)));
+
+    if (language == SystemLanguage::Korean) isRequireAgreement = Prefs::GetInt("Agreement", 0) == 0;
+
+    if (isRequireAgreement) {
+        objAgreementFrame->SetActive(true);
+        for (Element* mark : objAgreementMarks)
+            mark->SetActive(false);
+        for (ScrollView* scroll : scrolls)
+            scroll->SetVerticalNormalizedPosition(1);
+    } else {
+        objAgreementFrame->SetActive(false);
+        StartNextScene();
+    }
+}
+
+void Title::OnClickedAgreementOKButton(int index) {
+    if (index != 0 && index != 1) return;
+    Element* mark = objAgreementMarks[index];
+    mark->SetActive(!mark->activeSelf());
+    if (!objAgreementMarks[0]->activeSelf() || !objAgreementMarks[1]->activeSelf()) return;
+    Prefs::SetInt("Agreement", 1);
+    Prefs::Save();
+    objAgreementFrame->SetActive(false);
+    StartNextScene();
+}
+
+void Title::StartNextScene() {
+    StartRoutine(this, "NextScene", NextScene());
+}
+
+Routine Title::NextScene() {
+    co_await Wait(kBeforeLoad);
+    auto load = SceneManager::Get().LoadSceneAsync(kMainScene);
+    load->allowSceneActivation = false;
+    while (!load->isDone) {
+        if (load->progress >= kLoadReady) {
+            co_await Wait(kBeforeActivation);
+            load->allowSceneActivation = true;
+            imageLoadingBar->fillAmount = kBarShare;
+        } else {
+            imageLoadingBar->fillAmount = load->progress * kBarShare;
+        }
+        co_await NextFrame();
+    }
+}
+
+void Title::WriteState(nlohmann::json& out) const {
+    out["canvasScaler"] = {{"matchWidthOrHeight", canvasScaler->matchWidthOrHeight}};
+    out["imageLoadingBar"] = {{"fillAmount", imageLoadingBar->fillAmount}};
+    out["isRequireAgreement"] = isRequireAgreement;
+    out["objAgreementFrame"] = DescribeRef(objAgreementFrame);
+    out["objAgreementMarks"] = DescribeRefs(objAgreementMarks);
+    nlohmann::json positions = nlohmann::json::array();
+    for (const ScrollView* s : scrolls)
+        positions.push_back(s->normalizedPosition().y);
+    out["scrolls"] = positions;
+    out["textNowLoading"] = textNowLoading->text();
+}
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+#pragma once
+// The title scene's controller: stores the screen ratio, shows the loading caption in the system
+// language, asks Korean-language players once for the two agreements, and loads the main scene.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/system.h"
+#include "platform/ui.h"
+
+namespace qv {
+
+class Title : public Behaviour, public SingleInstance<Title> {
+  public:
+    std::string_view TypeName() const override { return "Title"; }
+    bool IsManager() const override { return true; }
+    void Bind(const Binder& b) override;
+    void RegisterHandlers(HandlerTable& handlers) override;
+    void WriteState(nlohmann::json& out) const override;
+    void Awake() override;
+    void Start() override;
+
+    void OnClickedAgreementOKButton(int index);
+    static std::string_view NowLoadingCaption(SystemLanguage language);
+
+    CanvasScaler* canvasScaler = nullptr;
+    Image* imageLoadingBar = nullptr;
+    bool isRequireAgreement = false;
+    Element* objAgreementFrame = nullptr;
+    std::vector<Element*> objAgreementMarks;
+    std::vector<ScrollView*> scrolls;
+    Text* textNowLoading = nullptr;
+
+  private:
+    void StartNextScene();
+    Routine NextScene();
+};
+
+}  // namespace qv

@@ -1,0 +1,89 @@
+#include "app/script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/system.h"
+#include "screens/title.h"
+#include "support/headless_game.h"
+
+namespace qv {
+namespace {
+
+class ScriptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        System::SetLanguageOverride("ko");
+        SceneManager::Get().LoadScene("Title");
+    }
+    nlohmann::json Run(const std::string& line) { return runner.Execute(line); }
+    test::HeadlessGame game;
+    std::ostringstream out;
+    ScriptRunner runner{out};
+};
+
+TEST_F(ScriptTest, EveryCommandAnswersWithOneJsonLine) {
+    const char* lines[] = {"state",
+                           "dump objAgreementFrame",
+                           "frames 2",
+                           "wait 0.5",
+                           "pref Agreement",
+                           "pref Nickname Jo Kim",
+                           "lang ja",
+                           "bogus",
+                           "tap",
+                           "key up",
+                           "wait -1",
+                           "shot x.txt"};
+    for (const char* line : lines)
+        Run(line);
+    std::istringstream answers(out.str());
+    int count = 0;
+    for (std::string answer; std::getline(answers, answer); ++count)
+        EXPECT_TRUE(nlohmann::json::accept(answer)) << answer;
+    EXPECT_EQ(count, static_cast<int>(std::size(lines)));
+    EXPECT_EQ(Prefs::GetString("Nickname"), "Jo Kim");
+}
+
+TEST_F(ScriptTest, PathsMatchTheEndOfAFullPath) {
+    auto one = Run("dump objAgreementMarks/1");
+    ASSERT_TRUE(one["ok"]) << one;
+    EXPECT_EQ(one["element"]["path"],
+              "canvasTitle/objAgreementFrame/imageAgreementPanel/objAgreementMarks/1");
+
+    auto many = Run("dump imageTickBox");
+    EXPECT_FALSE(many["ok"]);
+    EXPECT_NE(many["error"].get<std::string>().find("buttonAgreement0/imageTickBox"), std::string::npos)
+        << many;
+    EXPECT_NE(many["error"].get<std::string>().find("buttonAgreement1/imageTickBox"), std::string::npos)
+        << many;
+
+    auto none = Run("tap noSuchThing");
+    EXPECT_FALSE(none["ok"]);
+    EXPECT_EQ(none["error"], "no element matches \"noSuchThing\"");
+}
+
+TEST_F(ScriptTest, TapsGoThroughThePointerAndHandlersByName) {
+    // The marks' frame is shown: a tap on the background is covered by it.
+    auto covered = Run("tap imageTitleBg");
+    EXPECT_FALSE(covered["ok"]);
+    EXPECT_NE(covered["error"].get<std::string>().find("covered by"), std::string::npos) << covered;
+
+    EXPECT_TRUE(Run("tap buttonAgreement0")["ok"]);
+    EXPECT_TRUE(Instance<Title>().objAgreementMarks[0]->activeSelf());
+    EXPECT_TRUE(Run("tap @Title.OnClickedAgreementOKButton:1")["ok"]);
+    EXPECT_EQ(Prefs::GetInt("Agreement"), 1);
+
+    auto state = Run("state");
+    EXPECT_EQ(state["scene"], "Title");
+    EXPECT_EQ(state["state"]["Title"]["objAgreementFrame"]["active"], false);
+    EXPECT_EQ(state["state"]["Title"]["textNowLoading"], "로딩 중");
+    Run("wait 3");
+    EXPECT_EQ(Run("state")["scene"], "MainScene");
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,99 @@
+// Plays the start-up as a user would, through the real program on the headless backend.
+
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/headless_game.h"
+
+namespace qv {
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::vector<nlohmann::json> answers;
+    std::string err;
+};
+
+// Runs the program with these flags, feeding `script` on standard input.
+ProgramRun Quorvel(const std::string& flags, const std::string& script, const test::TempDir& dir) {
+    const auto in = dir.path() / "script.txt", out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+    std::ofstream(in) << script;
+    const std::string cmd = std::string(QUORVEL_BINARY) + " " + flags + " < " + in.string() + " > " +
+                            out.string() + " 2> " + err.string();
+    const int raw = std::system(cmd.c_str());
+    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, {}};
+    std::ifstream answers(out);
+    for (std::string line; std::getline(answers, line);)
+        run.answers.push_back(nlohmann::json::parse(line));
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    run.err = e.str();
+    return run;
+}
+
+TEST(StartUpTest, KoreanFirstRunAgreesAndReachesTheMainScene) {
+    test::TempDir dir;
+    const std::string shot = (dir.path() / "t.png").string();
+    const ProgramRun run =
+        Quorvel("--headless --data-dir " + (dir.path() / "data").string() + " --lang ko --script -",
+                "wait 1\nshot " + shot +
+                    "\nstate\ndump imageAgreementPanel\ntap buttonAgreement0\ntap buttonAgreement1\n"
+                    "wait 3\nstate\npref Agreement\n",
+                dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.answers.size(), 9u) << run.err;
+    for (const auto& a : run.answers)
+        EXPECT_TRUE(a["ok"]) << a;
+
+    const auto& title = run.answers[2]["state"]["Title"];
+    EXPECT_EQ(run.answers[2]["scene"], "Title");
+    EXPECT_EQ(title["textNowLoading"], "로딩 중");
+    EXPECT_EQ(title["objAgreementFrame"]["active"], true);
+    EXPECT_EQ(run.answers[7]["scene"], "MainScene");
+    EXPECT_EQ(run.answers[8]["value"], 1);
+
+    // The screenshot shows the agreement panel (white) over the dimmed title.
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ABGR8888, 0);
+    EXPECT_EQ(rgba->w, 450);
+    EXPECT_EQ(rgba->h, 800);
+    auto pixel = [&](int x, int y) {
+        return static_cast<const uint32_t*>(rgba->pixels)[y * rgba->pitch / 4 + x];
+    };
+    // Just inside the panel's upper left, clear of its rounded corner and of the heading.
+    const auto& rect = run.answers[3]["element"]["screenRect"];
+    const uint32_t panel = pixel(rect[0].get<int>() + 30, rect[1].get<int>() + 10);
+    const uint32_t dim = pixel(3, 3);
+    auto luminance = [](uint32_t p) { return (p & 0xff) + ((p >> 8) & 0xff) + ((p >> 16) & 0xff); };
+    EXPECT_GT(luminance(panel), 600u);
+    EXPECT_LT(luminance(dim), 400u);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+}
+
+TEST(StartUpTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
+    test::TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {"--bogus", "unknown option \"--bogus\""},
+        {"--window 10", "--window wants WIDTHxHEIGHT"},
+        {"--headless --script - --stage-db /nonexistent/stages.csv", "/nonexistent/stages.csv"},
+        {"--headless --script - --lang xx", "unknown language code \"xx\""},
+    };
+    for (const auto& [flags, message] : cases) {
+        const ProgramRun run = Quorvel(flags, "", dir);
+        EXPECT_EQ(run.status, 2) << flags;
+        EXPECT_NE(run.err.find(message), std::string::npos) << flags << ": " << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace qv

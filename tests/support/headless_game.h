@@ -1,0 +1,46 @@
+#pragma once
+// A headless engine for tests: a screen of the given size, the virtual clock, an in-memory store (or one
+// in a temporary folder), scenes read from the source tree.
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/prefs.h"
+
+namespace qv::test {
+
+class HeadlessGame {
+  public:
+    explicit HeadlessGame(int width = 720, int height = 1280, std::filesystem::path dataDir = {});
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Closes the store without saving and opens it again, as a restart of the app does.
+    void Restart();
+    void Frames(int n);
+    void RunFor(double seconds);
+
+    std::ostringstream log;  // what the store reported
+
+  private:
+    std::filesystem::path dataDir_;
+    std::unique_ptr<PrefsStore> store_;
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+std::string SceneDir();
+
+}  // namespace qv::test
