@@ -7,6 +7,7 @@
 #include "platform/describe.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/time.h"
@@ -266,7 +267,8 @@ json ScriptRunner::Shot(const std::string& file) {
     if (file.size() < 5 || file.compare(file.size() - 4, 4, ".png") != 0)
         return Error("shot wants a file name ending in .png, got \"" + file + "\"");
     std::string error;
-    if (!Engine::Get().backend().SavePng(file, error)) return Error(error);
+    RenderTexture picture;
+    if (!RenderScreen(picture, error) || !WritePng(picture, file, error)) return Error(error);
     return {{"ok", true}, {"file", file}};
 }
 

@@ -12,6 +12,7 @@
 namespace qv {
 
 class Element;
+struct RenderTexture;
 
 // What differs between the window and the headless run.
 class Backend {
@@ -27,8 +28,10 @@ class Backend {
     virtual double NextFrameSeconds() = 0;
     // Draws the roots (in draw order) and shows the frame.
     virtual void Draw(const std::vector<Element*>& rootsInDrawOrder) = 0;
-    // Writes the last drawn frame as a PNG; false with a reason in `error`.
-    virtual bool SavePng(const std::string& path, std::string& error) = 0;
+    // Renders these roots (laid out already) into an off-screen target of the screen's size and reads its
+    // pixels back; the frame on screen is left as it is. False with a reason in `error`.
+    virtual bool RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out,
+                                 std::string& error) = 0;
     virtual bool headless() const = 0;
 };
 

@@ -20,6 +20,9 @@ struct RenderTexture {
 // backend's screen size; overlays on other roots are not in it. False when there is no such camera.
 bool RenderMainCamera(RenderTexture& out);
 
+// Renders everything on screen the same way (the script's screenshots).
+bool RenderScreen(RenderTexture& out, std::string& error);
+
 // Writes the picture as an RGB PNG; false with the reason in `error`.
 bool WritePng(const RenderTexture& picture, const std::filesystem::path& file, std::string& error);
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/headless/headless.h"
+#include "platform/render.h"
 #include "platform/sdl/png.h"
 #include "platform/sdl/renderer.h"
 
@@ -26,6 +27,7 @@ class HeadlessBackend : public Backend {
             throw std::runtime_error("headless screen of " + std::to_string(width) + " x " +
                                      std::to_string(height) + " not created: " + SDL_GetError());
         tree_ = std::make_unique<sdl::TreeRenderer>(renderer_.get());
+        offscreen_ = std::make_unique<sdl::TreeRenderer>(renderer_.get());
     }
     Vec2 ScreenSize() const override { return size_; }
     float Dpi() const override { return kHeadlessDpi; }
@@ -38,12 +40,15 @@ class HeadlessBackend : public Backend {
         tree_->BuildDrawList(rootsInDrawOrder, size_);
     }
 
-    bool SavePng(const std::string& path, std::string& error) override {
+    // The software renderer over the screen surface is the off-screen target here.
+    bool RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out,
+                         std::string& error) override {
+        offscreen_->BuildDrawList(roots, size_);
         SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
         SDL_RenderClear(renderer_.get());
-        tree_->Submit();
+        offscreen_->Submit();
         SDL_RenderPresent(renderer_.get());
-        return sdl::SaveRgbPng(surface_.get(), path, error);
+        return sdl::ReadSurface(surface_.get(), out, error);
     }
 
     bool headless() const override { return true; }
@@ -60,6 +65,7 @@ class HeadlessBackend : public Backend {
     std::unique_ptr<SDL_Surface, FreeSurface> surface_;
     std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
     std::unique_ptr<sdl::TreeRenderer> tree_;
+    std::unique_ptr<sdl::TreeRenderer> offscreen_;  // its own draw list, so the frame's stays intact
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/sdl/png.h"
 #include "platform/sdl/renderer.h"
 
@@ -22,7 +23,10 @@ constexpr int kMaxFingers = 10;
 class SdlBackend : public Backend {
   public:
     SdlBackend(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), renderer_(renderer), tree_(std::make_unique<sdl::TreeRenderer>(renderer)) {
+        : window_(window),
+          renderer_(renderer),
+          tree_(std::make_unique<sdl::TreeRenderer>(renderer)),
+          offscreen_(std::make_unique<sdl::TreeRenderer>(renderer)) {
         fingers_.fill(kNoFinger);
         UpdateSize();
         lastFrame_ = SDL_GetPerformanceCounter();
@@ -30,7 +34,8 @@ class SdlBackend : public Backend {
     }
 
     ~SdlBackend() override {
-        tree_.reset();  // its textures belong to the renderer
+        tree_.reset();  // their textures belong to the renderer
+        offscreen_.reset();
         SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
         // Audio stays up for the audio players, which end after the engine.
@@ -58,7 +63,7 @@ class SdlBackend : public Backend {
         SDL_RenderPresent(renderer_);
     }
 
-    bool SavePng(const std::string& path, std::string& error) override;
+    bool RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out, std::string& error) override;
     bool headless() const override { return false; }
 
   private:
@@ -77,6 +82,7 @@ class SdlBackend : public Backend {
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     std::unique_ptr<sdl::TreeRenderer> tree_;
+    std::unique_ptr<sdl::TreeRenderer> offscreen_;  // its own draw list, so the frame's stays intact
     Vec2 size_{};
     Vec2 pixelScale_{1, 1};
     std::array<SDL_FingerID, kMaxFingers> fingers_{};
@@ -223,22 +229,22 @@ double SdlBackend::NextFrameSeconds() {
     return std::min(elapsed, kLongestFrame);
 }
 
-bool SdlBackend::SavePng(const std::string& path, std::string& error) {
+bool SdlBackend::RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out, std::string& error) {
     const int w = static_cast<int>(size_.x), h = static_cast<int>(size_.y);
     SDL_Texture* target =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = target && pixels && SDL_SetRenderTarget(renderer_, target) == 0;
     if (ok) {
-        // The last frame's draw list again, into the target instead of the window.
         Clear();
-        tree_->Submit();
+        offscreen_->BuildDrawList(roots, size_);
+        offscreen_->Submit();
         ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels,
                                   pixels->pitch) == 0;
         SDL_SetRenderTarget(renderer_, nullptr);
     }
-    if (!ok) error = std::string("cannot read the screen back: ") + SDL_GetError();
-    if (ok) ok = sdl::SaveRgbPng(pixels, path, error);
+    if (!ok) error = std::string("cannot render off screen: ") + SDL_GetError();
+    if (ok) ok = sdl::ReadSurface(pixels, out, error);
     SDL_FreeSurface(pixels);
     if (target) SDL_DestroyTexture(target);
     return ok;

@@ -70,7 +70,10 @@ class RendererTest : public ::testing::Test {
             LayoutRoot(*r, {kW, kH});
         backend_->Draw(roots);
         std::string error;
-        EXPECT_TRUE(backend_->SavePng((dir_.path() / "shot.png").string(), error)) << error;
+        RenderTexture shot;
+        EXPECT_TRUE(backend_->RenderOffscreen(roots, shot, error)) << error;
+        EXPECT_TRUE(WritePng(shot, dir_.path() / "shot.png", error)) << error;
+        // Read back through the PNG, so what a screenshot file holds is what is checked.
         return test::ReadPng(dir_.path() / "shot.png");
     }
     RenderTexture Draw() { return Draw({&root_}); }

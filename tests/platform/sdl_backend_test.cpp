@@ -46,15 +46,14 @@ class SdlBackendTest : public ::testing::Test {
     int clicks_ = 0;
 };
 
-TEST_F(SdlBackendTest, DrawsTheTreeAndSavesTheFrame) {
+TEST_F(SdlBackendTest, DrawsTheTreeAndRendersItOffScreen) {
     EXPECT_FALSE(backend_->headless());
     EXPECT_EQ(backend_->ScreenSize(), (Vec2{kW, kH}));
     EXPECT_GT(backend_->Dpi(), 0);
     backend_->Draw({&root_});
-    test::TempDir dir;
     std::string error;
-    ASSERT_TRUE(backend_->SavePng((dir.path() / "frame.png").string(), error)) << error;
-    const RenderTexture p = test::ReadPng(dir.path() / "frame.png");
+    RenderTexture p;
+    ASSERT_TRUE(backend_->RenderOffscreen({&root_}, p, error)) << error;
     ASSERT_EQ(p.width, kW);
     EXPECT_EQ(p.At(kW / 2, kH / 2), test::Rgb(255, 0, 0));
     EXPECT_EQ(test::CountOther(p, {0, 0, kW, kH}, test::Rgb(0, 0, 0)), 40 * 40);

@@ -9,32 +9,16 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/scene.h"
+#include "support/pointer.h"
 
 namespace qv {
 namespace {
 
-RawPointer Down(float x, float y) {
-    return {RawPointer::Kind::Down, 0, {x, y}};
-}
-RawPointer Move(float x, float y) {
-    return {RawPointer::Kind::Move, 0, {x, y}};
-}
-RawPointer Up(float x, float y) {
-    return {RawPointer::Kind::Up, 0, {x, y}};
-}
-RawPointer Wheel(float x, float y, Vec2 steps) {
-    return {RawPointer::Kind::Wheel, 0, {x, y}, steps};
-}
-
-// Element rects are given in screen pixels from the parent's top-left corner.
-Element& Box(Element& parent, std::string name, Rect r) {
-    Element& e = parent.AddChild(std::move(name));
-    e.rect.anchorMin = e.rect.anchorMax = e.rect.pivot = {0, 1};
-    e.rect.anchoredPosition = {r.x, -r.y};
-    e.rect.sizeDelta = {r.w, r.h};
-    e.Add<Image>();
-    return e;
-}
+using test::Box;
+using test::Down;
+using test::Move;
+using test::Up;
+using test::Wheel;
 
 class UiTest : public ::testing::Test {
   protected:
