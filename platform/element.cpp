@@ -190,26 +190,38 @@ void Element::SetScreenPosition(Vec2 screen) {
 }
 
 void LayoutRoot(Element& root, Vec2 screenSize) {
-    Affine m;
     if (const Camera* cam = root.Get<Camera>()) {
         // World units: the camera's position at the screen's centre, y up.
         const float ppu = cam->PixelsPerUnit(screenSize);
         root.size_ = {0, 0};
-        m.axisX = {ppu, 0};
-        m.axisY = {0, -ppu};
-        m.origin =
+        root.toScreen_.axisX = {ppu, 0};
+        root.toScreen_.axisY = {0, -ppu};
+        root.toScreen_.origin =
             screenSize * 0.5f - Vec2{root.rect.anchoredPosition.x * ppu, -root.rect.anchoredPosition.y * ppu};
-    } else {
-        const CanvasScaler* scaler = root.Get<CanvasScaler>();
-        const float scale = scaler ? scaler->ScaleFactor(screenSize) : 1.0f;
-        root.size_ = {screenSize.x / scale, screenSize.y / scale};
-        m.axisX = {scale * root.localScale.x, 0};
-        m.axisY = {0, -scale * root.localScale.y};
-        // The root's pivot sits at the same fraction of the screen.
-        m.origin = {root.rect.pivot.x * screenSize.x, (1 - root.rect.pivot.y) * screenSize.y};
+        for (auto& child : root.children_) {
+            // A canvas drawn through the camera fills the camera's view, as the screen's canvases do.
+            if (child->Get<CanvasScaler>()) {
+                LayoutCanvas(*child, screenSize);
+            } else {
+                child->size_ = ChildSize(root.size_, child->rect);
+                child->toScreen_ = ChildMapping(root.toScreen_, root.size_, root.rect.pivot, *child);
+                child->LayoutChildren();
+            }
+        }
+        return;
     }
-    root.toScreen_ = m;
-    root.LayoutChildren();
+    LayoutCanvas(root, screenSize);
+}
+
+void LayoutCanvas(Element& canvas, Vec2 screenSize) {
+    const CanvasScaler* scaler = canvas.Get<CanvasScaler>();
+    const float scale = scaler ? scaler->ScaleFactor(screenSize) : 1.0f;
+    canvas.size_ = {screenSize.x / scale, screenSize.y / scale};
+    canvas.toScreen_.axisX = {scale * canvas.localScale.x, 0};
+    canvas.toScreen_.axisY = {0, -scale * canvas.localScale.y};
+    // The canvas's pivot sits at the same fraction of the screen.
+    canvas.toScreen_.origin = {canvas.rect.pivot.x * screenSize.x, (1 - canvas.rect.pivot.y) * screenSize.y};
+    canvas.LayoutChildren();
 }
 
 }  // namespace qv

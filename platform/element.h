@@ -125,6 +125,7 @@ class Element {
 
   private:
     friend void LayoutRoot(Element& root, Vec2 screenSize);
+    friend void LayoutCanvas(Element& canvas, Vec2 screenSize);
     void LayoutChildren();
 
     std::string name_;
@@ -137,7 +138,9 @@ class Element {
 };
 
 // Lays out a scene root over a screen of this size: canvases scale by their scaler, cameras map world
-// units, plain roots take the screen's pixels.
+// units, plain roots take the screen's pixels. A canvas under a camera fills the camera's view.
 void LayoutRoot(Element& root, Vec2 screenSize);
+// Lays out a canvas over the whole screen, as a root canvas or one drawn through a camera.
+void LayoutCanvas(Element& canvas, Vec2 screenSize);
 
 }  // namespace qv

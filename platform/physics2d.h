@@ -52,7 +52,7 @@ class BoxCollider : public Component {
     void SetEnabled(bool enabled);
     void SetLayer(int layer);  // the collision group a query searches
 
-    // The rectangle in the space of the nearest Camera ancestor (else the topmost ancestor), from the
+    // The rectangle in the space of the nearest Camera or canvas ancestor (else the topmost one), from the
     // elements' positions, anchors, pivots and scales along the way, without a layout pass. Rotation is
     // not applied: board tiles do not turn. A collider without an element has an empty rectangle at 0.
     Rect2 WorldRect() const;

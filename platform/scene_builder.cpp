@@ -336,6 +336,7 @@ void SceneBuilder::BuildElement(const json& spec, Element& parent) {
     try {
         Settings s(spec, file_ + ": \"" + e.FullPath() + "\"");
         s.Get("name");
+        s.Get("comment");  // a note for the next designer
         bool active = true;
         s.Read("active", active);
         e.SetActive(active);
