@@ -11,7 +11,8 @@
 
 namespace {
 
-const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt, artgen::interfaceArt};
+const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt, artgen::interfaceArt,
+                                                     artgen::boardArt};
 
 void drawAll(const std::filesystem::path& outDir) {
     const artgen::Fonts fonts;

@@ -22,5 +22,8 @@ using Family = std::vector<Picture>;
 Family titleArt();
 // Interface pieces tinted at run time: panels, buttons, the loading bar, tick boxes.
 Family interfaceArt();
+// The board: tile faces in every skin, the tile's cover and shadow, the queue tray and its warning,
+// the default wall of play.
+Family boardArt();
 
 }  // namespace artgen
