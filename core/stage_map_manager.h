@@ -1,0 +1,34 @@
+#pragma once
+// The stage database while the game runs: one record per stage, in stage order.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace qv {
+
+class StageMapManager : public Behaviour, public SingleInstance<StageMapManager> {
+  public:
+    // 14 layers of 90 cells, the special layer's 126, and the type-count character.
+    static constexpr size_t kRecordLength = 1387;
+
+    std::string_view TypeName() const override { return "StageMapManager"; }
+    bool IsManager() const override { return true; }
+    void Start() override { LoadDBText(); }
+    void WriteState(nlohmann::json& out) const override;
+
+    // Reads the built-in stage text (or the one --stage-db put in its place).
+    void LoadDBText();
+    // The same reading from any text; dropped pieces are reported on `log`.
+    void LoadDBText(std::string_view text, std::ostream& log);
+    std::string GetStageDBText(int stageNum) const;
+    // Writes the list to the editor's stage file in the data folder; false when it cannot be written.
+    bool SaveDBText() const;
+
+    std::vector<std::string> listStageDB;
+};
+
+}  // namespace qv
