@@ -1,0 +1,164 @@
+#pragma once
+// The in-game controller: the board (dealing and covering), the queue and matching, the motion of tiles,
+// and the course of a round. Split by topic over game_master_*.cpp.
+
+#include <array>
+#include <vector>
+
+#include "core/tile.h"
+#include "core/tile_anim.h"
+#include "platform/animator.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+
+namespace qv {
+
+class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
+  public:
+    static constexpr int iLayerCount = 14;
+    static constexpr int iArrayLayerLength = 90;
+    static constexpr int iArrayLayerSpecialLength = 126;
+    static constexpr int iArrayQueueLength = 7;
+    static constexpr int iMatchSuccessCount = 3;
+    static constexpr int iMaxTypeCount = 34;
+    static constexpr float fAnimTimeLength = 0.4f;
+    static constexpr float fAnimLayerTimeLength = 0.4f;
+    static constexpr float fAnimTimeShortLength = 0.2f;
+    static constexpr float fAnimTimeVShortLength = 0.1f;
+    static constexpr float fClickDelayLength = 0.9f;
+
+    std::string_view TypeName() const override { return "GameMaster"; }
+    bool IsManager() const override { return true; }
+    void Bind(const Binder& b) override;
+    void WriteState(nlohmann::json& out) const override;
+    void Start() override;
+
+    // ---- Board set-up (game_master_board.cpp) ----
+    void InitTileArray();
+    void InitValable();
+    void InitTileQueue();
+    void SetTileTables();
+    void RefreshLeftBlockCount();
+    void CheckTileTablesCoverAll();
+    Routine PlayTileTableCoverAll();
+    void Preload();
+    void RefreshTileMap();
+    void ReplaceTileMap();
+    // One pass of the dealing shuffle; every use shuffles twice.
+    void Shuffle(std::vector<int>& list);
+    // The types a deal of `tileCount` tiles hands out, before the list is shuffled: the start types and
+    // the cycle through the type pool (the first stage has a fixed list of its own).
+    std::vector<int> MakeDealingList(int tileCount);
+    // Every board tile in dealing order: layers 1..14, positions 0..89, then the special layer.
+    template <class F>
+    void ForEachBoardTile(F&& f) const {
+        for (const auto& layer : arrayTilesLayer)
+            for (Tile* t : layer)
+                f(*t);
+        for (Tile* t : arrayTilesLayerSpecial)
+            f(*t);
+    }
+
+    // ---- Queue and matching (game_master_queue.cpp) ----
+    void OnSelectedTile(Tile* tile);
+    void RemoveTileFromTable(Tile* tile);
+    void AddSelectedTileInQueue();
+    bool IsFulledQueue() const;
+    int FindLastQueueIndex() const;
+    int GetLeftQueueCount() const;
+    bool IsTileMatched() const;
+    bool IsTileMatchedReady() const;
+    bool IsPlayingAnimMatchBlock(int typeTemp) const;
+    void SortQueueTypes();
+    void SyncQueueTilesType();
+    void SetQueueBlocks();
+    void RemoveQueueBlock(int queueNum);
+    void RemoveMatchTypes(int typeTemp);
+    void RemoveTileHistory(int tileType);
+    void ClearBlankQueueTiles();
+    void ChechTileFocusAnimation();
+    void CheckGameOver();
+    Routine PlayCountGameOver();
+    void ProcessTurnOver();
+    void ProcessMatchBreak();
+    Routine PlayProcessMatchBreak();
+    // The last slot holding this type, -1 when none.
+    int LastQueueIndexOf(int type) const;
+
+    // ---- Tile motion (game_master_motion.cpp) ----
+    void AnimTileMove(int tileType, Vec2 startPos, int finishQueueIndex, bool isVisiable, bool isPickMove);
+    void AnimSelectedTileMove();
+    void AnimAddQueuePushMove();
+    void ReAnimAddQueuePushMove();
+    void AnimQueueTilesClearMove(int typeTemp);
+    void ReAnimTileMoveWhenMatch();
+    void AnimQueueTilesMatchMove();
+    void AnimTileMoveReverse(int tileType, Tile* finishTile, int finishQueueIndex);
+    void OnFinishedAnim(int targetTileNum);
+    void OnFinishedAnimClear(int targetTileNum);
+    void OnFinishedAnimReverse(Tile* targetTile);
+    Routine PlayAnimLayerIn();
+    void SetInitLayersPos();
+    Routine PlayShowTileTablesCover(int layerNum);
+    void ShowTileTablesCover(int layerNum);
+    void HideTileTablesCover(int layerNum);
+    // Screen places of the motion rules.
+    Vec2 QueuePosition(int slot) const;
+    Vec2 TilePosition(const Tile& tile) const;
+
+    // ---- The round, as far as it exists (game_master_round.cpp) ----
+    void InitGame(bool isRetry);
+    void GameClear();
+    void GameOver();
+
+    // ---- Fields ----
+    std::array<std::vector<Tile*>, iLayerCount>
+        arrayTilesLayerN;  // arrayTilesLayer1..14 as the scene lists them
+    std::array<std::array<Tile*, iArrayLayerLength>, iLayerCount> arrayTilesLayer{};
+    std::vector<Tile*> arrayTilesLayerSpecial;
+    std::array<bool, iLayerCount> arrayBlankLayer{};
+    std::vector<Element*> slotLayers;
+    std::vector<Element*> objPosPoints;
+    Element* objTileSlot = nullptr;
+    Element* transFocusTilePoint = nullptr;
+    Element* objTouchBlockLayer = nullptr;
+    Element* objQueueWarnEffect = nullptr;
+    Random rand;
+    int tileTypeCount = 1;
+    int leftCount = 0;
+    int totalCount = 0;
+    int layerMaxCount = 0;
+
+    std::array<int, iArrayQueueLength> arrayQueueTileTypes{};
+    std::vector<Tile*> arrayQueueTiles;
+    std::vector<Tile*> listTileHistory;
+    Tile* selectedTile = nullptr;
+    int breakedQueueIndex = -1;
+    int recursiveCount = 0;
+    bool isDelayMatchBreak = false;
+    bool isPlayable = false;
+    bool isAutoPlay = false;
+    std::array<int, iArrayQueueLength> arrayAnimTileTargets{};
+    std::array<int, iArrayQueueLength> arrayClearAnimTargets{};
+    std::vector<Animator*> animatorQueueTiles;
+    std::vector<TileAnim*> arrayAnimTiles;
+    std::vector<TileAnim*> arrayAnimClearTiles;
+
+    // Where the board rests, and where it waits off screen while a board is dealt.
+    static constexpr Vec2 kBoardRest{5, 120};
+    static constexpr Vec2 kBoardParked{3000, 120};
+};
+
+// Checks that every history tile is off the board and that the queue and the history hold the same types
+// as multisets; returns a description of the first break, empty when sound. Debug builds check it after
+// every queue operation.
+std::string CheckQueueInvariant(const GameMaster& gm);
+// Aborts with the description when the invariant is broken; compiled to nothing in release builds.
+#ifdef NDEBUG
+inline void AssertQueueInvariant(const GameMaster&) {}
+#else
+void AssertQueueInvariant(const GameMaster& gm);
+#endif
+
+}  // namespace qv

@@ -1,0 +1,58 @@
+#include "progress/resource_manager.h"
+
+#include <string>
+
+namespace qv {
+
+QV_REGISTER_BEHAVIOUR(ResourceManager);
+
+namespace {
+// Tile faces are drawn at build time as tile_<skin>_<type>, two digits for the type.
+std::vector<std::shared_ptr<Sprite>> LoadTileSet(int skin) {
+    std::vector<std::shared_ptr<Sprite>> set;
+    for (int type = 0; type < ResourceManager::kTileTypes; ++type) {
+        const std::string name =
+            "tile_" + std::to_string(skin) + "_" + (type < 10 ? "0" : "") + std::to_string(type);
+        std::shared_ptr<Sprite> sprite = Sprite::Load(name);
+        if (!sprite) throw SceneError("ResourceManager: the tile picture \"" + name + "\" is missing");
+        set.push_back(std::move(sprite));
+    }
+    return set;
+}
+}  // namespace
+
+void ResourceManager::Awake() {
+    spriteTiles = LoadTileSet(0);
+    spriteTiles1 = LoadTileSet(1);
+    spriteTiles2 = LoadTileSet(2);
+    spriteTiles3 = LoadTileSet(3);
+    spriteTiles4 = LoadTileSet(4);
+}
+
+std::shared_ptr<Sprite> ResourceManager::GetSpriteTiles(int indexTemp) const {
+    const std::vector<std::shared_ptr<Sprite>>* set = &spriteTiles;
+    switch (SelectedSkinNum) {
+        case 1:
+            set = &spriteTiles1;
+            break;
+        case 2:
+            set = &spriteTiles2;
+            break;
+        case 3:
+            set = &spriteTiles3;
+            break;
+        case 4:
+            set = &spriteTiles4;
+            break;
+        default:
+            break;
+    }
+    if (indexTemp < 0 || indexTemp >= static_cast<int>(set->size())) return nullptr;
+    return (*set)[indexTemp];
+}
+
+void ResourceManager::WriteState(nlohmann::json& out) const {
+    out["SelectedSkinNum"] = SelectedSkinNum;
+}
+
+}  // namespace qv
