@@ -20,6 +20,8 @@ namespace qv {
 namespace {
 
 constexpr const char* kFirstScene = "HeadScene";
+// --play is a designer's shortcut: straight into the main scene, past the splash and the title.
+constexpr const char* kPlayScene = "MainScene";
 constexpr const char* kPrefsFile = "prefs.sqlite";
 
 }  // namespace
@@ -53,6 +55,7 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
     Random::SetGlobalSeed(options.seed);
     Launch::Get().editorMode = options.editor;
     Launch::Get().unlockMode = options.unlock;
+    Launch::Get().playStage = options.play;
 
     std::unique_ptr<Backend> backend;
     if (options.headless) {
@@ -74,7 +77,7 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
 
     int status = 0;
     try {
-        SceneManager::Get().LoadScene(kFirstScene);
+        SceneManager::Get().LoadScene(options.play ? kPlayScene : kFirstScene);
         if (options.script) {
             ScriptRunner runner(out);
             runner.Run(*options.script == "-" ? std::cin : scriptFile);

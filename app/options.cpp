@@ -34,6 +34,7 @@ const char* Usage() {
            "  --editor            start the level editor\n"
            "  --unlock            everything unlocked\n"
            "  --stage-db FILE     read the stages from FILE instead of the built-in database\n"
+           "  --play N            deal stage index N at once (a designer's shortcut)\n"
            "  --window WxH        window size in pixels (default 450x800)\n"
            "  --help              print this and exit\n"
            "  --version           print the version and exit\n";
@@ -82,6 +83,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seed = seed;
+        } else if (a == "--play") {
+            if (!value(v)) return std::nullopt;
+            int stage = 0;
+            auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), stage);
+            if (ec != std::errc() || end != v.data() + v.size() || stage < 0) {
+                error = "--play wants a stage index (0 or more), got \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.play = stage;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             if (!ParseWindow(v, o.windowWidth, o.windowHeight)) {

@@ -16,6 +16,7 @@ struct Options {
     bool editor = false;
     bool unlock = false;
     std::optional<std::string> stageDb;
+    std::optional<int> play;  // stage index to deal at once
     int windowWidth = 450;
     int windowHeight = 800;
     bool help = false;
