@@ -170,6 +170,9 @@ void GameMaster::CheckTileTablesCoverAll() {
 
 Routine GameMaster::PlayTileTableCoverAll() {
     co_await Wait(fAnimTimeShortLength);
+    // The board may have moved since the last check (parked for the deal, layers slid in): the overlap
+    // index takes every tile's place anew.
+    Physics2D::Get().MarkAllMoved();
     // Walking upwards, a tile is still uncovered when its own layer comes, so everything under an uncovered
     // tile is re-decided.
     for (int j = 1; j < iLayerCount; ++j)

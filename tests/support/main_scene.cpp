@@ -26,6 +26,9 @@ void MainSceneTest::Deal(int stageNum, const std::string& record) {
     auto& db = Instance<StageMapManager>().listStageDB;
     db.assign(static_cast<size_t>(stageNum) + 1, record);
     Instance<PlayerInfoManager>().currentStageNum = stageNum;
+    // The game canvas is on screen while a round runs, the menu canvas away.
+    gm().element()->SetActive(true);
+    SceneManager::Get().active()->root().Find("MenuCanvas")->SetActive(false);
     gm().InitGame(false);
 }
 

@@ -1,0 +1,120 @@
+#include "core/tile.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "support/main_scene.h"
+#include "support/pointer.h"
+
+namespace qv {
+namespace {
+
+using test::Cell;
+using test::StageRecord;
+
+class TileTest : public test::MainSceneTest {
+  protected:
+    // A layer-1 block under two layer-2 tiles: (2, 0) lies over (1, 0), (1, 1), (1, 9), (1, 10) and
+    // (2, 1) over (1, 1), (1, 2), (1, 10), (1, 11).
+    void DealBlock() {
+        Deal(3, StageRecord({{1, 0}, {1, 1}, {1, 2}, {1, 9}, {1, 10}, {1, 11}, {2, 0}, {2, 1}, {14, 40}}));
+        SettleBoard();
+    }
+    Vec2 ScreenOf(Tile& t) { return t.objChecker->ScreenBounds().Center(); }
+    void Feed(std::initializer_list<RawPointer> input) {
+        for (const RawPointer& r : input) {
+            Engine::Get().events().Queue(r);
+            game.Frames(1);
+        }
+    }
+};
+
+TEST_F(TileTest, PickingACoverUncoversOnlyWhatNothingElseCovers) {
+    DealBlock();
+    for (int p : {0, 1, 2, 9, 10, 11})
+        EXPECT_FALSE(BoardTile(1, p).isEnable) << p;
+    EXPECT_TRUE(BoardTile(1, 0).imageGrayCover->element()->activeSelf());
+    EXPECT_TRUE(BoardTile(2, 0).isEnable);
+
+    Pick(BoardTile(2, 0), 0.1);
+    EXPECT_TRUE(BoardTile(1, 0).isEnable);
+    EXPECT_TRUE(BoardTile(1, 9).isEnable);
+    EXPECT_FALSE(BoardTile(1, 0).imageGrayCover->element()->activeSelf());
+    // Still under (2, 1).
+    EXPECT_FALSE(BoardTile(1, 1).isEnable);
+    EXPECT_FALSE(BoardTile(1, 10).isEnable);
+}
+
+TEST_F(TileTest, TheTopLayerIsNeverCoveredAndTheBottomChecksNothingBelow) {
+    DealBlock();
+    Tile& top = BoardTile(14, 40);
+    top.isEnable = false;  // a stale state: CheckOverlap on layer 14 returns at once
+    top.CheckOverlap();
+    EXPECT_FALSE(top.isEnable);
+    top.isEnable = true;
+
+    Tile& bottom = BoardTile(1, 0);
+    bottom.CheckChildBlocksOverlap();  // nothing lies under layer 1: no state changes anywhere
+    EXPECT_FALSE(bottom.isEnable);
+}
+
+TEST_F(TileTest, TilesOfOneLayerNeverCoverEachOther) {
+    Deal(3, StageRecord({{3, 0}, {3, 1}, {3, 2}}));
+    SettleBoard();
+    // Push a tile half over its neighbour: same layer, so no cover.
+    BoardTile(3, 1).element()->rect.anchoredPosition.x -= 36;
+    Physics2D::Get().MarkAllMoved();
+    BoardTile(3, 0).CheckOverlap();
+    EXPECT_TRUE(BoardTile(3, 0).isEnable);
+}
+
+TEST_F(TileTest, PressFeedbackPicksOnReleaseUnlessThePressLeft) {
+    DealBlock();
+    Tile& a = BoardTile(2, 0);
+    const Vec2 at = ScreenOf(a);
+    const Vec2 away{at.x, at.y + 300};
+
+    // A press that leaves and comes back picks on release.
+    Feed({test::Down(at.x, at.y)});
+    EXPECT_TRUE(a.isPressed);
+    EXPECT_EQ(a.objBlockImages->parent(), gm().transFocusTilePoint);
+    EXPECT_FLOAT_EQ(a.objBlockImages->localScale.x, 1.15f);
+    Feed({test::Move(away.x, away.y)});
+    EXPECT_TRUE(a.isCanceled);
+    EXPECT_FALSE(a.isPressed);
+    Feed({test::Move(at.x, at.y), test::Up(at.x, at.y)});
+    EXPECT_FALSE(a.isOn);
+    EXPECT_EQ(gm().arrayQueueTileTypes[0], a.tileTypeNumber);
+    EXPECT_EQ(a.objBlockImages->parent(), a.element());
+
+    // A press dragged off and released elsewhere picks nothing.
+    Tile& b = BoardTile(2, 1);
+    const Vec2 bt = ScreenOf(b);
+    Feed({test::Down(bt.x, bt.y), test::Move(away.x, away.y), test::Up(away.x, away.y)});
+    EXPECT_TRUE(b.isOn);
+    EXPECT_FALSE(b.isPressed);
+}
+
+TEST_F(TileTest, APressDraggedOntoAnotherUncoveredTilePicksThatOne) {
+    DealBlock();
+    Tile& from = BoardTile(2, 0);
+    Tile& to = BoardTile(14, 40);
+    const Vec2 a = ScreenOf(from), b = ScreenOf(to);
+    Feed({test::Down(a.x, a.y), test::Move((a.x + b.x) / 2, (a.y + b.y) / 2), test::Move(b.x, b.y),
+          test::Up(b.x, b.y)});
+    EXPECT_TRUE(from.isOn);
+    EXPECT_FALSE(to.isOn);
+    EXPECT_EQ(gm().listTileHistory, std::vector<Tile*>{&to});
+}
+
+TEST_F(TileTest, QueuePicturesAndCoveredTilesIgnoreClicks) {
+    DealBlock();
+    gm().arrayQueueTiles[0]->isEnable = true;
+    gm().arrayQueueTiles[0]->OnClickedTile();
+    BoardTile(1, 0).OnClickedTile();
+    EXPECT_TRUE(gm().listTileHistory.empty());
+    EXPECT_TRUE(BoardTile(1, 0).isOn);
+}
+
+}  // namespace
+}  // namespace qv
