@@ -106,6 +106,8 @@ bool Element::activeInHierarchy() const {
 
 Component& Element::AddComponent(std::unique_ptr<Component> component) {
     component->element_ = this;
+    if (dynamic_cast<Camera*>(component.get()) || dynamic_cast<CanvasScaler*>(component.get()))
+        spaceRoot_ = true;
     components_.push_back(std::move(component));
     return *components_.back();
 }
@@ -166,6 +168,8 @@ Vec2 ChildSize(Vec2 parentSize, const RectTransform& rt) {
 
 void Element::LayoutChildren() {
     for (auto& c : children_) {
+        // Hidden subtrees are neither drawn nor hit; they are laid out when they show again.
+        if (!c->active_) continue;
         c->size_ = ChildSize(size_, c->rect);
         c->toScreen_ = ChildMapping(toScreen_, size_, rect.pivot, *c);
         c->LayoutChildren();

@@ -97,6 +97,9 @@ class Element {
         return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component& AddComponent(std::unique_ptr<Component> component);
+    // Whether the element carries a Camera or a CanvasScaler: a space of its own for what lies under it.
+    // Kept as a flag because the overlap queries ask it of every ancestor.
+    bool isSpaceRoot() const { return spaceRoot_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Filled by layout each frame (and on demand): where the element is on screen.
@@ -133,6 +136,7 @@ class Element {
     std::vector<std::unique_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
+    bool spaceRoot_ = false;
     Affine toScreen_;
     Vec2 size_{};
 };

@@ -32,7 +32,7 @@ struct Space {
 // The same placement that layout gives (anchors, pivot, position, scale), walked down from the root.
 Space SpaceOf(const Element& e) {
     // A canvas's space does not change with the screen, so the index stays right when the window resizes.
-    if (!e.parent() || e.Get<Camera>() || e.Get<CanvasScaler>()) return {{}, {1, 1}, e.size(), e.rect.pivot};
+    if (!e.parent() || e.isSpaceRoot()) return {{}, {1, 1}, e.size(), e.rect.pivot};
     const Space parent = SpaceOf(*e.parent());
     const RectTransform& rt = e.rect;
     const Vec2 parentMin{-parent.pivot.x * parent.size.x, -parent.pivot.y * parent.size.y};

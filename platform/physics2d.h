@@ -51,6 +51,8 @@ class BoxCollider : public Component {
     void SetSize(Vec2 size);
     void SetEnabled(bool enabled);
     void SetLayer(int layer);  // the collision group a query searches
+    // The game object this box belongs to, for finding it from a query's results without a type search.
+    void* owner = nullptr;
 
     // The rectangle in the space of the nearest Camera or canvas ancestor (else the topmost one), from the
     // elements' positions, anchors, pivots and scales along the way, without a layout pass. Rotation is
