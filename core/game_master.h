@@ -42,6 +42,8 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     void RefreshLeftBlockCount();
     void CheckTileTablesCoverAll();
     Routine PlayTileTableCoverAll();
+    // The re-check itself, without the routine's wait.
+    void RecheckCoverAll();
     void Preload();
     void RefreshTileMap();
     void ReplaceTileMap();
@@ -148,6 +150,10 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     // Where the board rests, and where it waits off screen while a board is dealt.
     static constexpr Vec2 kBoardRest{5, 120};
     static constexpr Vec2 kBoardParked{3000, 120};
+
+  private:
+    // The board container's and the layers' places when the overlap index last took the tiles' places.
+    std::array<Vec2, iLayerCount + 1> boardPlacesAtLastCheck_{};
 };
 
 // Checks that every history tile is off the board and that the queue and the history hold the same types

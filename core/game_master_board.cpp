@@ -170,16 +170,30 @@ void GameMaster::CheckTileTablesCoverAll() {
 
 Routine GameMaster::PlayTileTableCoverAll() {
     co_await Wait(fAnimTimeShortLength);
-    // The board may have moved since the last check (parked for the deal, layers slid in): the overlap
-    // index takes every tile's place anew.
-    Physics2D::Get().MarkAllMoved();
+    RecheckCoverAll();
+}
+
+void GameMaster::RecheckCoverAll() {
+    // When the board has moved since the last check (parked for the deal, layers slid in), the overlap
+    // index takes every tile's place anew; that costs far more than the check itself, so only then.
+    std::array<Vec2, iLayerCount + 1> places;
+    places[0] = objTileSlot->rect.anchoredPosition;
+    for (int j = 0; j < iLayerCount; ++j)
+        places[j + 1] = slotLayers[j]->rect.anchoredPosition;
+    if (places != boardPlacesAtLastCheck_) {
+        Physics2D::Get().MarkAllMoved();
+        boardPlacesAtLastCheck_ = places;
+    }
     // Walking upwards, a tile is still uncovered when its own layer comes, so everything under an uncovered
     // tile is re-decided.
+    static int passes = 0;
+    Tile::coverPass = ++passes;
     for (int j = 1; j < iLayerCount; ++j)
         for (Tile* tile : arrayTilesLayer[j])
             if (tile->isEnable) tile->CheckChildBlocksOverlap();
     for (Tile* tile : arrayTilesLayerSpecial)
         tile->CheckChildBlocksOverlap();
+    Tile::coverPass = 0;
 }
 
 void GameMaster::Preload() {

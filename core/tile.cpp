@@ -8,6 +8,8 @@ namespace qv {
 
 QV_REGISTER_BEHAVIOUR(Tile);
 
+int Tile::coverPass = 0;
+
 namespace {
 constexpr float kFocusScale = 1.15f;
 constexpr float kCoverAlpha = 0.375f;
@@ -18,6 +20,7 @@ constexpr int kTopLayer = 14;
 void Tile::Bind(const Binder& b) {
     colCheckBox = element()->Get<BoxCollider>();
     if (!colCheckBox) throw SceneError("Tile: \"" + element()->FullPath() + "\" has no BoxCollider");
+    colCheckBox->owner = this;
     b.Bind("imageBlock", imageBlock);
     b.Bind("imageGrayCover", imageGrayCover);
     b.Bind("objBlockImages", objBlockImages);
@@ -123,7 +126,7 @@ void Tile::CheckOverlap() {
     const Rect2 query = QueryRect();
     Physics2D::Get().OverlapBox(query.center, query.halfExtents, kCoverGroup, overlaps_);
     for (BoxCollider* other : overlaps_) {
-        const Tile* above = other->element()->Get<Tile>();
+        const Tile* above = static_cast<const Tile*>(other->owner);
         if (above && above != this && above->isOn && above->tileLayerNumber > tileLayerNumber) {
             if (isEnable) {
                 isEnable = false;
@@ -155,7 +158,7 @@ void Tile::CheckAllBlockOverlap() {
     if (tileLayerNumber == 1) return;
     Physics2D::Get().OverlapBox(worldCenter, worldHalfExtents * 0.5f, kCoverGroup, overlaps_);
     for (BoxCollider* other : overlaps_) {
-        Tile* t = other->element()->Get<Tile>();
+        Tile* t = static_cast<Tile*>(other->owner);
         if (t && t != this && t->isOn && t->tileLayerNumber != tileLayerNumber) t->CheckOverlap();
     }
 }
