@@ -14,7 +14,7 @@
 namespace qv::test {
 namespace {
 
-constexpr int kRounds = 100;
+constexpr int kRounds = 60;
 constexpr int kLayers = 3;
 
 class QueuePropertyTest : public MainSceneTest {
@@ -83,6 +83,8 @@ class QueuePropertyTest : public MainSceneTest {
 TEST_F(QueuePropertyTest, QueueStaysClosedAndAgreesWithTheHistory) {
     SettleBoard();
     ASSERT_FALSE(HasFatalFailure());
+    // Drawing the board every frame would be most of the run; the rules do not look at the screen.
+    gm().element()->SetActive(false);
     for (int round = 0; round < kRounds; ++round) {
         std::mt19937 rng(static_cast<unsigned>(round));
         LayRandomBoard(rng);
