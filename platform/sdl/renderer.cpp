@@ -71,12 +71,6 @@ ScriptHint HintFor(std::string_view lang) {
     return ScriptHint::Default;
 }
 
-// Both alignments list the same nine places in the same order.
-static_assert(static_cast<int>(Text::Align::LowerRight) == static_cast<int>(TextAlign::LowerRight));
-TextAlign ToTextAlign(Text::Align a) {
-    return static_cast<TextAlign>(static_cast<int>(a));
-}
-
 }  // namespace
 
 TreeRenderer::TreeRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -333,7 +327,7 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     entry.lastUsed = frame_;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale.y)));
     const ScriptHint hint = HintFor(text.lang);
-    const TextAlign align = ToTextAlign(text.align);
+    const TextAlign align = text.align;
     const bool sameText = entry.version == text.version() && entry.fontSize == text.fontSize &&
                           entry.wrapLocal == wrapLocal && entry.style.bold == text.bold &&
                           entry.style.align == align && entry.style.lineSpacing == text.lineSpacing &&

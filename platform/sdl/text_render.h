@@ -11,20 +11,12 @@
 #include <vector>
 
 #include "platform/sdl/font_chain.h"
+#include "platform/ui.h"
 
 namespace qv::sdl {
 
-enum class TextAlign {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+// The caption's alignment is the Text component's own.
+using TextAlign = Text::Align;
 
 struct TextStyle {
     int pixelSize = 32;
