@@ -1,0 +1,22 @@
+#pragma once
+// Play as a good player does, without search: finish threes, build pairs, open up the board, and never
+// fill the last slot with a tile that matches nothing.
+
+#include <vector>
+
+#include "tools/model/round_model.h"
+
+namespace qv::model {
+
+// Higher is better; a pick that loses at once scores below zero.
+int ScorePick(const RoundModel& round, int cell);
+// The best pick by ScorePick, or -1 when nothing can be picked.
+int ChooseHeuristicPick(const RoundModel& round);
+
+struct PlayResult {
+    Outcome outcome = Outcome::kPlaying;  // kPlaying only when the round stalled with no pick left
+    std::vector<int> picks;
+};
+PlayResult PlayHeuristic(const DealtBoard& board);
+
+}  // namespace qv::model
