@@ -124,17 +124,22 @@ Rect2 Tile::QueryRect() const {
 void Tile::CheckOverlap() {
     if (tileLayerNumber == kTopLayer) return;
     const Rect2 query = QueryRect();
-    Physics2D::Get().OverlapBox(query.center, query.halfExtents, kCoverGroup, overlaps_);
-    for (BoxCollider* other : overlaps_) {
-        const Tile* above = static_cast<const Tile*>(other->owner);
-        if (above && above != this && above->isOn && above->tileLayerNumber > tileLayerNumber) {
-            if (isEnable) {
-                isEnable = false;
-                ShowCover();
-                SetDefaultImageOrder();
-            }
-            return;
+    // Any on tile of a higher layer over the query rectangle covers this one; the first found settles it.
+    const bool covered = Physics2D::Get().FirstOverlap(
+        query.center, query.halfExtents, kCoverGroup,
+        [](const BoxCollider& other, const void* self) {
+            const Tile* me = static_cast<const Tile*>(self);
+            const Tile* above = static_cast<const Tile*>(other.owner);
+            return above && above != me && above->isOn && above->tileLayerNumber > me->tileLayerNumber;
+        },
+        this);
+    if (covered) {
+        if (isEnable) {
+            isEnable = false;
+            ShowCover();
+            SetDefaultImageOrder();
         }
+        return;
     }
     if (!isEnable) {
         isEnable = true;

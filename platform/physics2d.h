@@ -86,6 +86,10 @@ class Physics2D {
     // the result (a cover re-check of each tile found) takes the overload with its own buffer.
     std::span<BoxCollider* const> OverlapBox(Vec2 center, Vec2 halfExtents, int layer);
     void OverlapBox(Vec2 center, Vec2 halfExtents, int layer, std::vector<BoxCollider*>& out);
+    // The first overlapping collider that `accept` takes, or nullptr; stops looking as soon as one is found,
+    // for questions like "does anything cover this?".
+    using Accept = bool (*)(const BoxCollider& collider, const void* context);
+    BoxCollider* FirstOverlap(Vec2 center, Vec2 halfExtents, int layer, Accept accept, const void* context);
 
     // Elements move without telling their colliders: whoever moves them says so, for one collider or,
     // when the whole board slides in, for all of them.
