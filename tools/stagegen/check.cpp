@@ -1,0 +1,95 @@
+#include "tools/stagegen/check.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "platform/random.h"
+#include "tools/model/board_model.h"
+#include "tools/model/heuristic_player.h"
+#include "tools/model/solver.h"
+#include "tools/stagegen/stagegen.h"
+
+namespace qv::stagegen {
+namespace {
+
+// Deal seeds are fixed per stage and deal, so two checks of the same records agree.
+uint64_t DealSeed(int stage, int deal) {
+    return 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(stage + 1) + static_cast<uint64_t>(deal);
+}
+
+StageScore ScoreStage(const std::string& record, int stage, int deals, uint64_t nodeBudget) {
+    StageScore score;
+    const model::ParsedLayout parsed = model::ParseRecord(record);
+    if (!parsed.layout) return score;
+    score.tiles = parsed.layout->cells.Count();
+    for (int deal = 0; deal < deals; ++deal) {
+        Random rand(DealSeed(stage, deal));
+        const model::DealtBoard board = model::Deal(*parsed.layout, stage, rand);
+        switch (model::Solve(board, {nodeBudget}).verdict) {
+            case model::Verdict::kWinnable:
+                ++score.winnable;
+                break;
+            case model::Verdict::kUnwinnable:
+                ++score.unwinnable;
+                break;
+            case model::Verdict::kUnknown:
+                ++score.unknown;
+                break;
+        }
+        if (model::PlayHeuristic(board).outcome == model::Outcome::kWon) ++score.heuristicWins;
+        ++score.deals;
+    }
+    return score;
+}
+
+double Share(int part, int whole) {
+    return whole > 0 ? static_cast<double>(part) / whole : 0.0;
+}
+
+}  // namespace
+
+std::vector<StageScore> ScoreStages(const std::vector<std::string>& records, int deals, uint64_t nodeBudget) {
+    std::vector<StageScore> scores(records.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < records.size(); i = next++)
+            scores[i] = ScoreStage(records[i], static_cast<int>(i), deals, nodeBudget);
+    };
+    std::vector<std::thread> threads(std::max(1u, std::thread::hardware_concurrency()));
+    for (std::thread& thread : threads)
+        thread = std::thread(work);
+    for (std::thread& thread : threads)
+        thread.join();
+    return scores;
+}
+
+void PrintChapterSummary(const std::vector<StageScore>& scores, std::ostream& out) {
+    out << "chapter stages tiles solvable unknown heuristic minSolvable(stage) minHeuristic(stage)\n";
+    for (int chapter = 1; ChapterStart(chapter) < static_cast<int>(scores.size()); ++chapter) {
+        const int start = ChapterStart(chapter);
+        const int end = std::min(start + ChapterLength(chapter), static_cast<int>(scores.size()));
+        double tiles = 0, solvable = 0, unknown = 0, heuristic = 0;
+        double minSolvable = 2, minHeuristic = 2;
+        int minSolvableStage = start, minHeuristicStage = start;
+        for (int i = start; i < end; ++i) {
+            const StageScore& s = scores[i];
+            const double sv = Share(s.winnable, s.deals), hw = Share(s.heuristicWins, s.deals);
+            tiles += s.tiles;
+            solvable += sv;
+            unknown += Share(s.unknown, s.deals);
+            heuristic += hw;
+            if (sv < minSolvable) minSolvable = sv, minSolvableStage = i;
+            if (hw < minHeuristic) minHeuristic = hw, minHeuristicStage = i;
+        }
+        const int n = end - start;
+        char line[160];
+        std::snprintf(line, sizeof line, "%7d %6d %5.0f %8.3f %7.3f %9.3f %6.2f(%4d) %6.2f(%4d)\n", chapter,
+                      n, tiles / n, solvable / n, unknown / n, heuristic / n, minSolvable, minSolvableStage,
+                      minHeuristic, minHeuristicStage);
+        out << line;
+    }
+}
+
+}  // namespace qv::stagegen

@@ -1,0 +1,24 @@
+#pragma once
+// A quick difficulty check of generated stages: many deals per stage, made the way the game deals them,
+// each solved with a small search budget and played by the heuristic player.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qv::stagegen {
+
+struct StageScore {
+    int tiles = 0;
+    int winnable = 0, unwinnable = 0, unknown = 0;  // solver verdicts
+    int heuristicWins = 0;
+    int deals = 0;
+};
+
+// Scores every record over `deals` deals, on all cores.
+std::vector<StageScore> ScoreStages(const std::vector<std::string>& records, int deals, uint64_t nodeBudget);
+// One line per chapter: mean solvable share, unknown share, heuristic win rate and the weakest stages.
+void PrintChapterSummary(const std::vector<StageScore>& scores, std::ostream& out);
+
+}  // namespace qv::stagegen
