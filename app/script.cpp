@@ -132,16 +132,16 @@ Element* ScriptRunner::Resolve(const std::string& path, std::string& error) cons
     std::vector<Element*> matches;
     if (!path.empty() && path[0] == '@') {
         // @Class.Operation[:arg]: the one active button bound to that handler.
-        const std::string spec = path.substr(1);
-        const size_t colon = spec.find(':');
-        const std::string handler = spec.substr(0, colon);
+        const std::string binding = path.substr(1);
+        const size_t colon = binding.find(':');
+        const std::string handler = binding.substr(0, colon);
         scene->root().ForEach([&](Element& e) {
             const Button* b = e.Get<Button>();
             if (b && b->handler == handler && e.activeInHierarchy() &&
-                (colon == std::string::npos || b->argument == spec.substr(colon + 1)))
+                (colon == std::string::npos || b->argument == binding.substr(colon + 1)))
                 matches.push_back(&e);
         });
-        if (matches.empty()) error = "no active button is bound to " + spec;
+        if (matches.empty()) error = "no active button is bound to " + binding;
     } else {
         const auto parts = Split(path);
         scene->root().ForEach([&](Element& e) {

@@ -129,14 +129,14 @@ E ReadEnum(Settings& s, const char* key, const std::map<std::string, E>& names, 
 }
 
 void ParseHandler(Settings& s, const char* key, std::string& handler, std::string* argument) {
-    std::string spec;
-    s.Read(key, spec);
-    if (spec.empty()) return;
-    const size_t colon = spec.find(':');
-    handler = spec.substr(0, colon);
-    if (argument && colon != std::string::npos) argument->assign(spec.substr(colon + 1));
+    std::string desc;
+    s.Read(key, desc);
+    if (desc.empty()) return;
+    const size_t colon = desc.find(':');
+    handler = desc.substr(0, colon);
+    if (argument && colon != std::string::npos) argument->assign(desc.substr(colon + 1));
     if (handler.find('.') == std::string::npos)
-        throw SceneError(s.what() + ": \"" + key + "\" must name \"Class.Operation\", got \"" + spec + "\"");
+        throw SceneError(s.what() + ": \"" + key + "\" must name \"Class.Operation\", got \"" + desc + "\"");
 }
 
 using ComponentParser = std::function<void(Settings&, Element&)>;
@@ -300,12 +300,12 @@ SceneBuilder::SceneBuilder(std::string name, std::string_view text, std::string 
     }
 }
 
-int SceneBuilder::Count(const json& spec) const {
+int SceneBuilder::Count(const json& desc) const {
     int n = 1;
-    if (auto it = spec.find("children"); it != spec.end() && it->is_array())
+    if (auto it = desc.find("children"); it != desc.end() && it->is_array())
         for (const json& c : *it)
             n += Count(c);
-    if (auto it = spec.find("repeat"); it != spec.end() && it->is_object()) {
+    if (auto it = desc.find("repeat"); it != desc.end() && it->is_object()) {
         int count = it->value("count", 0);
         if (auto places = it->find("places"); places != it->end() && places->is_array())
             count = static_cast<int>(places->size());
@@ -318,7 +318,7 @@ bool SceneBuilder::Build(int budget) {
     while (budget-- > 0 && !work_.empty()) {
         Work w = std::move(work_.front());
         work_.pop_front();
-        BuildElement(w.spec, *w.parent);
+        BuildElement(w.desc, *w.parent);
     }
     return work_.empty();
 }
@@ -327,14 +327,14 @@ void SceneBuilder::Fail(const Element* at, const std::string& what) const {
     throw SceneError(file_ + ": " + (at ? "\"" + at->FullPath() + "\": " : std::string()) + what);
 }
 
-void SceneBuilder::BuildElement(const json& spec, Element& parent) {
-    if (!spec.is_object()) Fail(&parent, "a child must be an object");
-    std::string name = spec.value("name", std::string());
+void SceneBuilder::BuildElement(const json& desc, Element& parent) {
+    if (!desc.is_object()) Fail(&parent, "a child must be an object");
+    std::string name = desc.value("name", std::string());
     if (name.empty()) Fail(&parent, "an element without a name");
     Element& e = parent.AddChild(name);
     ++built_;
     try {
-        Settings s(spec, file_ + ": \"" + e.FullPath() + "\"");
+        Settings s(desc, file_ + ": \"" + e.FullPath() + "\"");
         s.Get("name");
         s.Get("comment");  // a note for the next designer
         bool active = true;

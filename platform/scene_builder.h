@@ -24,13 +24,13 @@ class SceneBuilder {
 
   private:
     struct Work {
-        nlohmann::json spec;
+        nlohmann::json desc;
         Element* parent;
     };
-    void BuildElement(const nlohmann::json& spec, Element& parent);
+    void BuildElement(const nlohmann::json& desc, Element& parent);
     void AddComponents(const nlohmann::json& components, Element& e);
     void ExpandRepeat(const nlohmann::json& repeat, Element& e);
-    int Count(const nlohmann::json& spec) const;
+    int Count(const nlohmann::json& desc) const;
     [[noreturn]] void Fail(const Element* at, const std::string& what) const;
 
     std::string file_;

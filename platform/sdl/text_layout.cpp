@@ -72,11 +72,11 @@ std::u32string CleanControls(std::u32string_view text) {
     return out;
 }
 
-TTF_Font* TextLayouter::Prepare(const TextRun& run, const FontSpec& spec) {
+TTF_Font* TextLayouter::Prepare(const TextRun& run, const FontSpec& face) {
     // Characters that no font has are drawn with the primary font, whose boxes at least show that
     // something is there.
     int link = run.span.link >= 0 ? run.span.link : kPrimaryLink;
-    TTF_Font* font = fonts_.Font(link, spec.bold, spec.pixelSize, spec.hint);
+    TTF_Font* font = fonts_.Font(link, face.bold, face.pixelSize, face.hint);
     if (!font) return nullptr;
     // Fonts are shared between runs, so script and direction are set again for every use.
     TTF_SetFontScriptName(font, ScriptTag(run.span.script));
@@ -84,25 +84,25 @@ TTF_Font* TextLayouter::Prepare(const TextRun& run, const FontSpec& spec) {
     return font;
 }
 
-void TextLayouter::MeasureRun(TextRun& run, const FontSpec& spec) {
-    TTF_Font* font = Prepare(run, spec);
+void TextLayouter::MeasureRun(TextRun& run, const FontSpec& face) {
+    TTF_Font* font = Prepare(run, face);
     int w = 0, h = 0;
     if (!font || TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h) != 0) return;
     int link = run.span.link >= 0 ? run.span.link : kPrimaryLink;
-    double scale = fonts_.Scale(link, spec.pixelSize);
+    double scale = fonts_.Scale(link, face.pixelSize);
     run.width = Scaled(w, scale);
     run.height = Scaled(h, scale);
     run.ascent = Scaled(TTF_FontAscent(font) + TopOverflow(font, run.text, h), scale);
 }
 
-TextLine TextLayouter::ShapeLine(std::u32string_view line, Direction paragraph, const FontSpec& spec) {
+TextLine TextLayouter::ShapeLine(std::u32string_view line, Direction paragraph, const FontSpec& face) {
     std::vector<RunSpan> spans = Itemize(line, paragraph, fonts_);
     ToVisualOrder(spans);
     TextLine out;
     for (const RunSpan& span : spans) {
         TextRun run{span, std::u32string(line.substr(span.begin, span.end - span.begin)), {}};
         run.utf8 = EncodeUtf8(run.text);
-        MeasureRun(run, spec);
+        MeasureRun(run, face);
         run.x = out.width;
         out.width += run.width;
         out.ascent = std::max(out.ascent, run.ascent);
@@ -111,7 +111,7 @@ TextLine TextLayouter::ShapeLine(std::u32string_view line, Direction paragraph, 
     }
     if (out.runs.empty()) {
         // An empty line is as tall as the primary font's.
-        if (TTF_Font* font = fonts_.Font(kPrimaryLink, spec.bold, spec.pixelSize, spec.hint)) {
+        if (TTF_Font* font = fonts_.Font(kPrimaryLink, face.bold, face.pixelSize, face.hint)) {
             out.ascent = TTF_FontAscent(font);
             out.descent = -TTF_FontDescent(font);
         }
@@ -119,19 +119,19 @@ TextLine TextLayouter::ShapeLine(std::u32string_view line, Direction paragraph, 
     return out;
 }
 
-int TextLayouter::Width(std::u32string_view line, Direction paragraph, const FontSpec& spec) {
-    return ShapeLine(line, paragraph, spec).width;
+int TextLayouter::Width(std::u32string_view line, Direction paragraph, const FontSpec& face) {
+    return ShapeLine(line, paragraph, face).width;
 }
 
 std::vector<TextLayouter::Segment> TextLayouter::Wrap(std::u32string_view paragraph, Direction direction,
-                                                      const FontSpec& spec, int wrapWidth) {
+                                                      const FontSpec& face, int wrapWidth) {
     const std::size_t n = paragraph.size();
     if (wrapWidth <= 0 || n == 0) return {{0, n}};
     std::vector<Segment> lines;
     std::size_t start = 0;
     auto fits = [&](std::size_t end) {
         std::size_t trimmed = TrimSpacesEnd(paragraph, start, end);
-        return Width(paragraph.substr(start, trimmed - start), direction, spec) <= wrapWidth;
+        return Width(paragraph.substr(start, trimmed - start), direction, face) <= wrapWidth;
     };
     // The furthest end after `start` (a place `allowed` permits, or the paragraph's end) where the line
     // still fits; 0 when none does. Widths grow with the line, so the search stops at the first misfit and
@@ -163,14 +163,14 @@ std::vector<TextLayouter::Segment> TextLayouter::Wrap(std::u32string_view paragr
 TextLayout TextLayouter::LayOut(std::u32string_view text, const TextStyle& style, ScriptHint hint) {
     std::u32string clean = CleanControls(text);
     TextLayout layout;
-    layout.spec = {std::clamp(style.pixelSize, kMinPixelSize, kMaxPixelSize), style.bold,
+    layout.face = {std::clamp(style.pixelSize, kMinPixelSize, kMaxPixelSize), style.bold,
                    ResolveHint(hint, clean)};
     float spacing = std::max(0.0f, style.lineSpacing);
     int top = 0;
     for (std::u32string_view paragraph : Paragraphs(clean)) {
         Direction direction = ParagraphDirection(paragraph);
-        for (const Segment& s : Wrap(paragraph, direction, layout.spec, style.wrapWidth)) {
-            TextLine line = ShapeLine(paragraph.substr(s.begin, s.end - s.begin), direction, layout.spec);
+        for (const Segment& s : Wrap(paragraph, direction, layout.face, style.wrapWidth)) {
+            TextLine line = ShapeLine(paragraph.substr(s.begin, s.end - s.begin), direction, layout.face);
             line.top = top;
             int height = line.ascent + line.descent;
             layout.height = std::max(layout.height, top + height);

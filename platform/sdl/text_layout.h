@@ -40,7 +40,7 @@ struct TextLine {
 
 struct TextLayout {
     std::vector<TextLine> lines;
-    FontSpec spec;
+    FontSpec face;
     int width = 0;
     int height = 0;
 };
@@ -51,17 +51,17 @@ class TextLayouter {
 
     TextLayout LayOut(std::u32string_view text, const TextStyle& style, ScriptHint hint);
     // The font a run is drawn with, set up for the run's script and direction; null if no font opens.
-    TTF_Font* Prepare(const TextRun& run, const FontSpec& spec);
+    TTF_Font* Prepare(const TextRun& run, const FontSpec& face);
 
   private:
     struct Segment {
         std::size_t begin, end;
     };
 
-    TextLine ShapeLine(std::u32string_view line, Direction paragraph, const FontSpec& spec);
-    void MeasureRun(TextRun& run, const FontSpec& spec);
-    int Width(std::u32string_view line, Direction paragraph, const FontSpec& spec);
-    std::vector<Segment> Wrap(std::u32string_view paragraph, Direction direction, const FontSpec& spec,
+    TextLine ShapeLine(std::u32string_view line, Direction paragraph, const FontSpec& face);
+    void MeasureRun(TextRun& run, const FontSpec& face);
+    int Width(std::u32string_view line, Direction paragraph, const FontSpec& face);
+    std::vector<Segment> Wrap(std::u32string_view paragraph, Direction direction, const FontSpec& face,
                               int wrapWidth);
 
     FontChain& fonts_;

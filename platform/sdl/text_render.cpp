@@ -138,14 +138,14 @@ SDL_Surface* TextRenderer::Render(std::string_view utf8, const TextStyle& style,
     for (const TextLine& line : layout.lines) {
         int left = AlignedLeft(style.align, canvas->w, line.width);
         for (const TextRun& run : line.runs)
-            DrawRun(canvas.get(), run, left + run.x, line.top + line.ascent - run.ascent, layout.spec);
+            DrawRun(canvas.get(), run, left + run.x, line.top + line.ascent - run.ascent, layout.face);
     }
     return canvas.release();
 }
 
-void TextRenderer::DrawRun(SDL_Surface* canvas, const TextRun& run, int left, int top, const FontSpec& spec) {
+void TextRenderer::DrawRun(SDL_Surface* canvas, const TextRun& run, int left, int top, const FontSpec& face) {
     if (run.width <= 0 || run.height <= 0) return;
-    TTF_Font* font = layouter_->Prepare(run, spec);
+    TTF_Font* font = layouter_->Prepare(run, face);
     if (!font) return;
     SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, run.utf8.c_str(), kWhite), SDL_FreeSurface);
     if (glyphs && glyphs->format->format != SDL_PIXELFORMAT_ARGB8888)

@@ -60,7 +60,7 @@ class TextRenderer {
     const std::string& error() const;  // names every font file that did not open; empty when all did
 
   private:
-    void DrawRun(SDL_Surface* canvas, const TextRun& run, int left, int top, const FontSpec& spec);
+    void DrawRun(SDL_Surface* canvas, const TextRun& run, int left, int top, const FontSpec& face);
 
     FontChain chain_;
     std::unique_ptr<TextLayouter> layouter_;

@@ -349,10 +349,10 @@ TEST(UiJsonTest, ComponentsWriteTheirSettingsUnderTheSceneFilesKeys) {
     ])");
     std::unique_ptr<Scene> scene =
         SceneManager::Get().Build("ui", nlohmann::json{{"roots", elements}}.dump(), "ui.json");
-    for (const nlohmann::json& spec : elements) {
-        const Element* e = scene->root().Find(spec["name"].get<std::string>());
+    for (const nlohmann::json& desc : elements) {
+        const Element* e = scene->root().Find(desc["name"].get<std::string>());
         ASSERT_NE(e, nullptr);
-        for (const auto& [type, settings] : spec["components"].items()) {
+        for (const auto& [type, settings] : desc["components"].items()) {
             const Component* component = nullptr;
             for (const auto& c : e->components())
                 if (c->TypeName() == type) component = c.get();

@@ -66,10 +66,10 @@ bool GlyphAt(const Glyph& glyph, int col, int row) {
 }
 
 // Whether the figure holds the point (dx, dy), measured in cells from the board's centre at scale 1.
-bool FigureHolds(const ShapeSpec& spec, double dx, double dy) {
+bool FigureHolds(const ShapeSpec& plan, double dx, double dy) {
     const double ax = std::abs(dx), ay = std::abs(dy);
     const bool block = ax <= 4.2 && ay <= 4.7;
-    switch (spec.figure) {
+    switch (plan.figure) {
         case Figure::kBlock:
             return block;
         case Figure::kDiamond:
@@ -86,7 +86,7 @@ bool FigureHolds(const ShapeSpec& spec, double dx, double dy) {
             return block && std::fmod(dy + 4.7 + 30.0, 3.0) < 2.2;
         case Figure::kLetter: {
             // A half-offset point needs all the glyph cells around it, so upper layers follow the strokes.
-            const Glyph& glyph = GlyphOf(spec.letter);
+            const Glyph& glyph = GlyphOf(plan.letter);
             const double gx = dx + kCentreX, gy = dy + kCentreY;
             const int x0 = static_cast<int>(std::floor(gx + 1e-9)),
                       y0 = static_cast<int>(std::floor(gy + 1e-9));
@@ -144,11 +144,11 @@ bool Floats(const CellSet& cells, int cell) {
     return true;
 }
 
-CellSet BuildShape(const ShapeSpec& spec, double scale) {
+CellSet BuildShape(const ShapeSpec& plan, double scale) {
     CellSet cells;
-    for (int layer = 1; layer <= spec.layers; ++layer) {
+    for (int layer = 1; layer <= plan.layers; ++layer) {
         // The figures span about 4.5 cells from the centre at scale 1.
-        const double factor = scale - spec.step * (layer - 1) / 4.5;
+        const double factor = scale - plan.step * (layer - 1) / 4.5;
         if (factor <= 0.05) break;
         const double shift = (layer - 1) % 2 == 1 ? 0.5 : 0.0;
         for (int position = 0; position < kLayerLength; ++position) {
@@ -156,8 +156,8 @@ CellSet BuildShape(const ShapeSpec& spec, double scale) {
             if (!InMirrorDomain(cell)) continue;
             const double dx = (RegularColumn(cell) + shift - kCentreX) / factor;
             double dy = (RegularRow(cell) + shift - kCentreY) / factor;
-            if (!FigureHolds(spec, dx, dy)) continue;
-            if (spec.upright && !FigureHolds(spec, dx, -dy)) continue;
+            if (!FigureHolds(plan, dx, dy)) continue;
+            if (plan.upright && !FigureHolds(plan, dx, -dy)) continue;
             if (!Floats(cells, cell)) cells.Set(cell);
         }
     }
@@ -215,31 +215,31 @@ void TrimTo(CellSet& cells, int target, Random& rand) {
 namespace {
 
 // The smallest scale whose figure reaches `target` tiles, trimmed to it.
-CellSet FitShape(const ShapeSpec& spec, int target, Random& rand) {
+CellSet FitShape(const ShapeSpec& plan, int target, Random& rand) {
     // Letters and frames past the full grid would thin their strokes to single tiles.
-    const bool strokes = spec.figure == Figure::kLetter || spec.figure == Figure::kFrame;
+    const bool strokes = plan.figure == Figure::kLetter || plan.figure == Figure::kFrame;
     const int steps = strokes ? 35 : 50;  // scales 0.3 + 0.02 * step
     auto scaleOf = [](int step) { return 0.3 + 0.02 * step; };
     auto fits = [&](const CellSet& shape, bool needHeight) {
-        return shape.Count() >= target && (!needHeight || TopLayer(shape) >= spec.layers);
+        return shape.Count() >= target && (!needHeight || TopLayer(shape) >= plan.layers);
     };
     // The tile count grows with the scale, so the smallest scale that fits is found by bisection: first
     // asking for the planned height too, then, when the figure cannot be that tall, for the count alone.
     for (bool needHeight : {true, false}) {
-        if (!fits(BuildShape(spec, scaleOf(steps)), needHeight)) continue;
+        if (!fits(BuildShape(plan, scaleOf(steps)), needHeight)) continue;
         int low = 0, high = steps;
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (fits(BuildShape(spec, scaleOf(mid)), needHeight))
+            if (fits(BuildShape(plan, scaleOf(mid)), needHeight))
                 high = mid;
             else
                 low = mid + 1;
         }
-        CellSet shape = BuildShape(spec, scaleOf(low));
+        CellSet shape = BuildShape(plan, scaleOf(low));
         TrimTo(shape, target, rand);
         return shape;
     }
-    CellSet shape = BuildShape(spec, scaleOf(steps));
+    CellSet shape = BuildShape(plan, scaleOf(steps));
     TrimTo(shape, target, rand);
     return shape;
 }
@@ -252,11 +252,11 @@ int OpenCount(const CellSet& cells) {
     return open;
 }
 
-CellSet ShapeWithCount(const ShapeSpec& spec, int target, Random& rand) {
+CellSet ShapeWithCount(const ShapeSpec& plan, int target, Random& rand) {
     // A figure much taller than the count allows ends up a steep tower with one or two tiles to start
     // from; lower it until enough tiles lie open.
     const int leastOpen = 4 + target / 20;
-    ShapeSpec lowered = spec;
+    ShapeSpec lowered = plan;
     CellSet shape = FitShape(lowered, target, rand);
     while (lowered.layers > 2 && OpenCount(shape) < leastOpen) {
         --lowered.layers;
