@@ -8,8 +8,8 @@
 namespace qv {
 
 struct Launch {
-    bool editorMode = false;  // --editor: the level-editor build
-    bool unlockMode = false;  // --unlock: everything unlocked
+    bool editorMode = false;       // --editor: the level-editor build
+    bool unlockMode = false;       // --unlock: everything unlocked
     std::optional<int> playStage;  // --play N: deal stage index N at once
     static Launch& Get() {
         static Launch launch;
