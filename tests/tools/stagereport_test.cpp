@@ -78,10 +78,10 @@ TEST(StageReportChapters, StagesFallIntoTheGamesChapters) {
                                          {39, 3}, {40, 4}, {59, 4}, {1480, 76}, {1499, 76}};
     for (const auto& [stage, chapter] : cases) {
         EXPECT_EQ(ChapterOf(stage), chapter) << "stage index " << stage;
-        EXPECT_LE(FirstStageOf(chapter), stage);
-        EXPECT_EQ(ChapterOf(FirstStageOf(chapter)), chapter);
+        EXPECT_LE(ChapterStart(chapter), stage);
+        EXPECT_EQ(ChapterOf(ChapterStart(chapter)), chapter);
         if (chapter > 1) {
-            EXPECT_EQ(ChapterOf(FirstStageOf(chapter) - 1), chapter - 1);
+            EXPECT_EQ(ChapterOf(ChapterStart(chapter) - 1), chapter - 1);
         }
     }
 }

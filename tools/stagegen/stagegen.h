@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "tools/model/chapters.h"
+
 namespace qv::stagegen {
 
-constexpr int kStageCount = 1500;
-
-// Chapter 1 holds stages 0..7, chapter 2 stages 8..19, every later chapter twenty stages.
-int ChapterOf(int stageIndex);
-int ChapterStart(int chapter);
-int ChapterLength(int chapter);
+using model::ChapterLength;
+using model::ChapterOf;
+using model::ChapterStart;
+using model::kStageCount;
 
 // The records in stage order; the same seed always gives the same records.
 std::vector<std::string> GenerateRecords(uint64_t seed);

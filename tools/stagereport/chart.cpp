@@ -59,7 +59,7 @@ std::string WriteDifficultyChart(const std::vector<StageRow>& rows, const Report
     // Bands first, so everything else lies on top of them.
     canvas.Fill(kLeft, static_cast<int>(yAt(1.0)), kRight - kLeft,
                 static_cast<int>(yAt(kSolvableTarget) - yAt(1.0)), kSolvableBand);
-    const int bandStart = FirstStageOf(kHeuristicBandChapter);
+    const int bandStart = ChapterStart(kHeuristicBandChapter);
     if (bandStart < count) {
         const int x = static_cast<int>(xAt(bandStart));
         canvas.Fill(x, static_cast<int>(yAt(kHeuristicHigh)), kRight - x,
@@ -76,7 +76,7 @@ std::string WriteDifficultyChart(const std::vector<StageRow>& rows, const Report
     const int lastChapter = ChapterOf(count - 1);
     const int chapterStep = lastChapter > 15 ? 10 : 1;
     for (int chapter = chapterStep == 1 ? 2 : chapterStep; chapter <= lastChapter; chapter += chapterStep) {
-        const double x = xAt(FirstStageOf(chapter));
+        const double x = xAt(ChapterStart(chapter));
         canvas.Line(x, kTop, x, kBottom, 1, kChapterLine);
         canvas.Text("ch " + std::to_string(chapter), static_cast<int>(x) + 4,
                     kBottom - canvas.TextHeight() - 4, Align::kLeft, kChapterLabel);

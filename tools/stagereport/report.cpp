@@ -41,18 +41,6 @@ StageDatabase ReadStageDatabase(std::string_view text) {
     return db;
 }
 
-int ChapterOf(int stageIndex) {
-    if (stageIndex < 8) return 1;
-    if (stageIndex < 20) return 2;
-    return (stageIndex + 40) / 20;
-}
-
-int FirstStageOf(int chapter) {
-    if (chapter <= 1) return 0;
-    if (chapter == 2) return 8;
-    return 20 * chapter - 40;
-}
-
 namespace {
 
 uint64_t Mix(uint64_t x) {  // splitmix64's finaliser: neighbouring inputs give unrelated seeds

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/model/chapters.h"
+
 namespace qv::stagereport {
 
 // A piece of the database text the game would drop, kept so the report can say what was wrong.
@@ -25,9 +27,8 @@ struct StageDatabase {
 // piece that is not a game record dropped. A trailing "," leaves an empty piece, which is not reported.
 StageDatabase ReadStageDatabase(std::string_view text);
 
-// 1-based; chapter 1 holds stages 0..7, chapter 2 stages 8..19, every later chapter 20 stages.
-int ChapterOf(int stageIndex);
-int FirstStageOf(int chapter);
+using model::ChapterOf;
+using model::ChapterStart;
 
 struct ReportOptions {
     int deals = 50;
