@@ -4,20 +4,25 @@
 set(QV_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(QV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 
-# The built-in stage text.
-set(QV_STAGE_DB ${CMAKE_SOURCE_DIR}/data/TileStageDB.csv)
-set(QV_STAGE_SOURCE ${QV_GENERATED_DIR}/builtin_stage_text.cpp)
-set(QV_STAGE_DB_DEPENDS)
-if(EXISTS ${QV_STAGE_DB})
-    set(QV_STAGE_DB_DEPENDS ${QV_STAGE_DB})
-endif()
-add_custom_command(
-    OUTPUT ${QV_STAGE_SOURCE}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${QV_STAGE_DB} -DOUTPUT=${QV_STAGE_SOURCE}
-            -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
-    DEPENDS ${QV_STAGE_DB_DEPENDS} ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
-    COMMENT "Embedding the stage database")
-set(QV_GENERATED_SOURCES ${QV_STAGE_SOURCE})
+# Texts compiled into the program: the stage database and the service configuration.
+function(qv_embed_text input symbol)
+    get_filename_component(name ${input} NAME_WE)
+    set(output ${QV_GENERATED_DIR}/embedded_${name}.cpp)
+    set(depends)
+    if(EXISTS ${input})
+        set(depends ${input})
+    endif()
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
+                -P ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+        DEPENDS ${depends} ${CMAKE_SOURCE_DIR}/cmake/EmbedText.cmake
+        COMMENT "Embedding ${name}")
+    set(QV_GENERATED_SOURCES ${QV_GENERATED_SOURCES} ${output} PARENT_SCOPE)
+endfunction()
+set(QV_GENERATED_SOURCES)
+qv_embed_text(${CMAKE_SOURCE_DIR}/data/TileStageDB.csv kBuiltinStageText)
+qv_embed_text(${CMAKE_SOURCE_DIR}/config/quorvel.json kBuiltinConfigText)
 
 # Scene layouts, copied so a build tree is self-contained.
 file(GLOB QV_SCENE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)

@@ -31,6 +31,10 @@ bool Engine::Step(bool draw) {
     Time::Advance(backend_->NextFrameSeconds());
     SceneManager& scenes = SceneManager::Get();
     Scene* scene = scenes.active();
+    if (scene && backend_->InBackground() != inBackground_) {
+        inBackground_ = !inBackground_;
+        scene->ApplicationPause(inBackground_);
+    }
     if (scene) {
         events_.Dispatch(scene->RootsInDrawOrder());
         scene->Update();

@@ -66,6 +66,7 @@ class Engine {
     std::unique_ptr<Backend> backend_;
     EventSystem events_;
     bool quit_ = false;
+    bool inBackground_ = false;
 };
 
 }  // namespace qv

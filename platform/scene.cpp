@@ -54,6 +54,11 @@ Element& Binder::Find(std::string_view name) const {
     return *e;
 }
 
+Element& Binder::FindInScene(std::string_view path) const {
+    if (Element* e = sceneRoot_.Find(path)) return *e;
+    throw SceneError(owner_ + ": no element \"" + std::string(path) + "\" in the scene");
+}
+
 void Binder::BindArray(std::string_view name, std::vector<Element*>& field, size_t expected) const {
     Element& parent = Find(name);
     field.clear();
@@ -153,7 +158,7 @@ void Scene::Activate() {
         if (auto* f = e.Get<InputField>()) f->SetTextWithoutNotify(f->text());
     });
     for (Behaviour* b : behaviours_)
-        b->Bind(Binder(*b->element(), std::string(b->TypeName())));
+        b->Bind(Binder(*b->element(), std::string(b->TypeName()), root_.get()));
     for (Behaviour* b : behaviours_)
         b->RegisterHandlers(handlers_);
     ResolveHandlers();
@@ -167,6 +172,11 @@ void Scene::Activate() {
 void Scene::Update() {
     for (Behaviour* b : behaviours_)
         if (b->enabled && b->element()->activeInHierarchy()) b->Update();
+}
+
+void Scene::ApplicationPause(bool paused) {
+    for (Behaviour* b : behaviours_)
+        if (b->enabled && b->element()->activeInHierarchy()) b->OnApplicationPause(paused);
 }
 
 // ---- SceneManager ----

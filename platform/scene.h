@@ -30,7 +30,8 @@ class SceneError : public std::runtime_error {
 // Finds a behaviour's fields by element name within its root element.
 class Binder {
   public:
-    Binder(Element& root, std::string owner) : root_(root), owner_(std::move(owner)) {}
+    Binder(Element& root, std::string owner, Element* sceneRoot = nullptr)
+        : root_(root), owner_(std::move(owner)), sceneRoot_(sceneRoot ? *sceneRoot : root) {}
 
     Element& Find(std::string_view name) const;  // throws SceneError naming owner and element
     template <class T>
@@ -57,6 +58,16 @@ class Binder {
             field.push_back(t);
         }
     }
+    // An element of another root of the scene, by its full path ("BoardCamera/GameCanvas"): for the
+    // few managers that fit or switch whole canvases.
+    Element& FindInScene(std::string_view path) const;
+    void BindInScene(std::string_view path, Element*& field) const { field = &FindInScene(path); }
+    template <class T>
+    void BindInScene(std::string_view path, T*& field) const {
+        Element& e = FindInScene(path);
+        field = e.Get<T>();
+        if (!field) throw SceneError(owner_ + ": \"" + std::string(path) + "\" has no " + TypeNameOf<T>());
+    }
     Element& root() const { return root_; }
 
   private:
@@ -67,6 +78,7 @@ class Binder {
     }
     Element& root_;
     std::string owner_;
+    Element& sceneRoot_;
 };
 
 // Handlers that buttons name in scene files: "Title.OnClickedAgreementOKButton" with the text after ':'.
@@ -91,6 +103,8 @@ class Behaviour : public Component {
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
+    // The app went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
     // Fields under their game names, for the script's `state`; only managers write them.
     virtual void WriteState(nlohmann::json&) const {}
     virtual bool IsManager() const { return false; }
@@ -138,6 +152,7 @@ class Scene {
     // throws SceneError.
     void Activate();
     void Update();
+    void ApplicationPause(bool paused);
     bool started() const { return started_; }
 
   private:

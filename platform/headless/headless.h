@@ -16,5 +16,8 @@ bool RunFor(double seconds);
 // Runs frames until `done` holds, checking before the first frame and after each; false when `limitSeconds`
 // pass first or the game quits.
 bool RunUntil(const std::function<bool()>& done, double limitSeconds);
+// Sends the app to the background or brings it back, as a phone does when another app comes up; the next
+// frame tells the scene.
+void SetInBackground(bool inBackground);
 
 }  // namespace qv::headless

@@ -52,8 +52,11 @@ class HeadlessBackend : public Backend {
     }
 
     bool headless() const override { return true; }
+    bool InBackground() const override { return inBackground_; }
+    void SetInBackground(bool inBackground) { inBackground_ = inBackground; }
 
   private:
+    bool inBackground_ = false;
     struct FreeSurface {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
@@ -72,6 +75,13 @@ class HeadlessBackend : public Backend {
 
 std::unique_ptr<Backend> MakeHeadlessBackend(int width, int height) {
     return std::make_unique<HeadlessBackend>(width, height);
+}
+
+void headless::SetInBackground(bool inBackground) {
+    auto* backend =
+        Engine::Get().ready() ? dynamic_cast<HeadlessBackend*>(&Engine::Get().backend()) : nullptr;
+    if (!backend) throw std::logic_error("qv::headless::SetInBackground needs the headless backend");
+    backend->SetInBackground(inBackground);
 }
 
 }  // namespace qv

@@ -11,8 +11,8 @@
 
 namespace {
 
-const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt, artgen::interfaceArt,
-                                                     artgen::boardArt};
+const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt, artgen::interfaceArt, artgen::boardArt,
+                                                     artgen::roundArt};
 
 void drawAll(const std::filesystem::path& outDir) {
     const artgen::Fonts fonts;

@@ -25,5 +25,8 @@ Family interfaceArt();
 // The board: tile faces in every skin, the tile's cover and shadow, the queue tray and its warning,
 // the default wall of play.
 Family boardArt();
+// A round's interface: item buttons and icons, reward stars, the star gauge, popup icons, the gift,
+// the star box, the popup ribbon and the dimming behind popups.
+Family roundArt();
 
 }  // namespace artgen
