@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <system_error>
 
@@ -132,6 +133,36 @@ bool EnsureDir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     return fs::is_directory(dir, ec);
+}
+
+fs::path DamagedName(const fs::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    fs::path base = file;
+    base += std::string(".damaged-") + stamp;
+    fs::path name = base;
+    for (int n = 2; fs::exists(name); ++n) {
+        name = base;
+        name += "-" + std::to_string(n);
+    }
+    return name;
+}
+
+bool MoveAside(const fs::path& file, const fs::path& aside,
+               std::initializer_list<std::string_view> companions) {
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) return false;
+    for (std::string_view suffix : companions) {
+        fs::path part = file, partAside = aside;
+        part += suffix;
+        partAside += suffix;
+        if (fs::exists(part, ec)) fs::rename(part, partAside, ec);
+    }
+    return true;
 }
 
 }  // namespace qv::Files

@@ -3,6 +3,7 @@
 // store), the cache folder (the share picture) and the stage database built into the program.
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,13 @@ std::optional<std::string> ReadText(const std::filesystem::path& file);  // null
 // Replaces the file as a whole or not at all (temporary file, then rename); creates missing folders.
 bool WriteText(const std::filesystem::path& file, std::string_view text);
 bool EnsureDir(const std::filesystem::path& dir);  // true when the folder exists afterwards
+
+// Where a damaged file goes so that nothing of it is lost: "<name>.damaged-YYYYMMDD-HHMMSS" beside it, in
+// local time, with "-2", "-3", ... when that name is taken.
+std::filesystem::path DamagedName(const std::filesystem::path& file);
+// Renames the file to `aside`, and each companion that exists (the file's name plus a suffix such as
+// "-wal", a part of the same file) to `aside` plus that suffix; false when the file itself stays.
+bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside,
+               std::initializer_list<std::string_view> companions);
 
 }  // namespace qv::Files

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/files.h"
+
 namespace qv {
 namespace {
 
@@ -111,33 +113,12 @@ int BindValue(sqlite3_stmt* stmt, const PrefValue& value) {
     return SQLITE_MISUSE;
 }
 
-// "<name>.damaged-YYYYMMDD-HHMMSS" in local time, with "-2", "-3", ... when that name is taken.
-fs::path DamagedName(const fs::path& file) {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    fs::path base = file;
-    base += std::string(".damaged-") + stamp;
-    fs::path name = base;
-    for (int n = 2; fs::exists(name); ++n) {
-        name = base;
-        name += "-" + std::to_string(n);
-    }
-    return name;
-}
-
 // The write-ahead log belongs to the damaged file: left in place it would be replayed into the new one.
 bool MoveAside(const fs::path& file, const fs::path& aside) {
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) return false;
-    fs::path wal = file, walAside = aside, shm = file;
-    wal += "-wal";
-    walAside += "-wal";
+    if (!Files::MoveAside(file, aside, {"-wal"})) return false;
+    fs::path shm = file;
     shm += "-shm";
-    if (fs::exists(wal, ec)) fs::rename(wal, walAside, ec);
+    std::error_code ec;
     fs::remove(shm, ec);
     return true;
 }
@@ -205,7 +186,7 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, std::ostream&
     if (problem && problem->damaged) {
         sqlite3_close(store->db_);
         store->db_ = nullptr;
-        fs::path aside = DamagedName(file);
+        fs::path aside = Files::DamagedName(file);
         if (MoveAside(file, aside)) {
             log << "prefs: " << file << " is damaged (" << OneLine(problem->reason) << "); moved it to "
                 << aside << " and starting from defaults\n";

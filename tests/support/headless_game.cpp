@@ -4,6 +4,7 @@
 
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -19,6 +20,7 @@ std::string SceneDir() {
 
 HeadlessGame::HeadlessGame(int width, int height, std::filesystem::path dataDir)
     : dataDir_(std::move(dataDir)) {
+    Files::Configure(dataDir_.empty() ? folders_.path() / "data" : dataDir_, folders_.path() / "cache");
     Time::Reset();
     Tweens::SetCapacity(1250, 50);
     Random::SetGlobalSeed(7);
@@ -34,6 +36,7 @@ HeadlessGame::~HeadlessGame() {
     Audio::Use(nullptr);
     System::SetLanguageOverride("");
     Random::SetGlobalSeed(std::nullopt);
+    Files::Configure({}, {});
 }
 
 void HeadlessGame::Restart() {

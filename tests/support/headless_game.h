@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine for tests: a screen of the given size, the virtual clock, an in-memory store (or one
-// in a temporary folder), scenes read from the source tree.
+// in the given folder), data and cache folders of its own (what the local services write never reaches the
+// user's folders), scenes read from the source tree.
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,17 @@
 #include "platform/prefs.h"
 
 namespace qv::test {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
 
 class HeadlessGame {
   public:
@@ -26,19 +38,9 @@ class HeadlessGame {
     std::ostringstream log;  // what the store reported
 
   private:
+    TempDir folders_;
     std::filesystem::path dataDir_;
     std::unique_ptr<PrefsStore> store_;
-};
-
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-  public:
-    TempDir();
-    ~TempDir();
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
 };
 
 std::string SceneDir();

@@ -1,0 +1,61 @@
+#pragma once
+// This build's analytics services. Events go as JSON lines to analytics.jsonl in the data folder, the
+// second service's start and app activation to analytics-activation.jsonl. The availability check waits
+// its configured time on a worker thread of its own and then reports the configured status.
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/analytics.h"
+
+namespace qv {
+
+struct LocalAnalyticsSettings {
+    AnalyticsStatus availabilityStatus = AnalyticsStatus::Available;
+    double checkSeconds = 0.2;
+    // "analytics.local": availabilityStatus (a status number, 0 available), checkSeconds.
+    static LocalAnalyticsSettings FromConfig();
+};
+
+class LocalAnalytics : public AnalyticsService {
+  public:
+    static constexpr const char* kFileName = "analytics.jsonl";
+
+    explicit LocalAnalytics(LocalAnalyticsSettings settings = LocalAnalyticsSettings::FromConfig());
+    // Cuts short the checks still waiting (they report nothing) and joins their threads.
+    ~LocalAnalytics() override;
+    LocalAnalytics(const LocalAnalytics&) = delete;
+    LocalAnalytics& operator=(const LocalAnalytics&) = delete;
+
+    void CheckAvailability(std::function<void(AnalyticsStatus)> done) override;
+    void LogEvent(const std::string& name, const std::string& parameterName,
+                  const std::string& value) override;
+    void LogEvent(const std::string& name, const std::string& parameterName, int64_t value) override;
+    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+
+    // Read when a check starts; a test may change it between checks.
+    LocalAnalyticsSettings settings;
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;  // guarded by mutex_
+    std::vector<std::thread> workers_;
+};
+
+class LocalActivation : public ActivationService {
+  public:
+    static constexpr const char* kFileName = "analytics-activation.jsonl";
+
+    // Records that the service started and whether a key was given; the key itself is never written.
+    void Start(const std::string& apiKey) override;
+    void LogAppActivation() override;
+    bool started() const { return started_; }
+
+  private:
+    bool started_ = false;
+};
+
+}  // namespace qv
