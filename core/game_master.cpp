@@ -1,8 +1,6 @@
 #include "core/game_master.h"
 
 #include "platform/describe.h"
-#include "platform/launch.h"
-#include "progress/player_info_manager.h"
 
 namespace qv {
 
@@ -24,19 +22,27 @@ void GameMaster::Bind(const Binder& b) {
     b.BindArray("arrayAnimClearTiles", arrayAnimClearTiles, iArrayQueueLength);
 }
 
+void GameMaster::RegisterHandlers(HandlerTable& table) {
+    const auto add = [this, &table](const char* name, void (GameMaster::*op)()) {
+        table.Add(std::string("GameMaster.") + name, [this, op](std::string_view) { (this->*op)(); });
+    };
+    add("OnClickedButton1", &GameMaster::OnClickedButton1);
+    add("OnClickedButton2", &GameMaster::OnClickedButton2);
+    add("OnClickedButton3", &GameMaster::OnClickedButton3);
+    add("OnClickedButton4", &GameMaster::OnClickedButton4);
+    add("OnClickedAutoButton", &GameMaster::OnClickedAutoButton);
+    add("OnClickedAutoLockButton", &GameMaster::OnClickedAutoLockButton);
+    add("NextGame", &GameMaster::NextGame);
+    add("RetryGame", &GameMaster::RetryGame);
+    add("ReturnMenu", &GameMaster::ReturnMenu);
+    add("OnClickedOptionButton", &GameMaster::OnClickedOptionButton);
+    add("OnClickedRewardAdButton", &GameMaster::OnClickedRewardAdButton);
+    add("OnClickedFailedTutoButton", &GameMaster::OnClickedFailedTutoButton);
+    add("OnClickedItemTutoButton", &GameMaster::OnClickedItemTutoButton);
+}
+
 void GameMaster::Start() {
     InitTileArray();
-    // The designer's shortcut: --play N deals stage N at once. The start hooks of the other managers (the
-    // stage database among them) have all run one frame later.
-    if (const std::optional<int> stage = Launch::Get().playStage) {
-        StartRoutine(this, "PlayDesignerStart", [](GameMaster& gm, int stageNum) -> Routine {
-            co_await NextFrame();
-            Instance<PlayerInfoManager>().currentStageNum = stageNum;
-            gm.element()->SetActive(true);
-            if (Element* menu = gm.scene()->root().Find("MenuCanvas")) menu->SetActive(false);
-            gm.InitGame(false);
-        }(*this, *stage));
-    }
 }
 
 void GameMaster::WriteState(nlohmann::json& out) const {
@@ -57,6 +63,15 @@ void GameMaster::WriteState(nlohmann::json& out) const {
     out["arrayClearAnimTargets"] = arrayClearAnimTargets;
     out["objTouchBlockLayer"] = DescribeRef(objTouchBlockLayer);
     out["objQueueWarnEffect"] = DescribeRef(objQueueWarnEffect);
+    // The tiles on the board, for scripts that play: where each is, its type and whether it is uncovered.
+    nlohmann::json onBoard = nlohmann::json::array();
+    ForEachBoardTile([&onBoard](const Tile& tile) {
+        if (tile.isOn)
+            onBoard.push_back({{"path", tile.element()->FullPath()},
+                               {"type", tile.tileTypeNumber},
+                               {"isEnable", tile.isEnable}});
+    });
+    out["tilesOnBoard"] = std::move(onBoard);
     out["objTileSlot"] = {
         {"position", {objTileSlot->rect.anchoredPosition.x, objTileSlot->rect.anchoredPosition.y}}};
 }

@@ -27,11 +27,15 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     static constexpr float fAnimTimeShortLength = 0.2f;
     static constexpr float fAnimTimeVShortLength = 0.1f;
     static constexpr float fClickDelayLength = 0.9f;
+    // The auto complete is offered from this many tiles left.
+    static constexpr int iAutoCompleteCount = 9;
+    static constexpr int iReviveReturnCount = 4;
 
     std::string_view TypeName() const override { return "GameMaster"; }
     bool IsManager() const override { return true; }
     void Bind(const Binder& b) override;
     void WriteState(nlohmann::json& out) const override;
+    void RegisterHandlers(HandlerTable& table) override;
     void Start() override;
 
     // ---- Board set-up (game_master_board.cpp) ----
@@ -109,10 +113,50 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     Vec2 QueuePosition(int slot) const;
     Vec2 TilePosition(const Tile& tile) const;
 
-    // ---- The round, as far as it exists (game_master_round.cpp) ----
+    // ---- Items (game_master_items.cpp) ----
+    void OnClickedButton1();
+    void OnClickedButton2();
+    void OnClickedButton3();
+    void OnClickedButton4();
+    void OnClickedAutoButton();
+    void OnClickedAutoLockButton();
+    bool IsEnableReturnPrevTile() const;
+    bool IsEnableMatchAuto() const;
+    bool IsEnableReplaceTileMap() const;
+    void ReturnPrevTile();
+    Routine PlayReturnPrevTile();
+    bool CheckMatchAuto();
+    void ChangeTile(Tile* tile, int targetTypeNum);
+    void SetEnableAutoButton();
+    Routine PlayAutoComplete();
+    Routine PlayAutoLockNoti();
+    // The auto match's search: the tiles that would complete a type, in the order they are to be picked;
+    // empty when no type can be completed.
+    std::vector<Tile*> FindMatchAuto() const;
+
+    // ---- The round (game_master_round.cpp) ----
     void InitGame(bool isRetry);
     void GameClear();
+    Routine PlayGameClear();
     void GameOver();
+    Routine PlayGameOver();
+    void NextGame();
+    Routine PlayNextGame();
+    void RetryGame();
+    Routine PlayRetryGame();
+    void ReviveGame();
+    Routine PlayReviveGame();
+    void ReturnMenu();
+    void OnClickedOptionButton();
+    void OnClickedReturnKey();
+    void OnApplicationPause(bool paused) override;
+    void OnClickedRewardAdButton();
+    void StartWaitClickDelay(float delayTime);
+    Routine PlayWaitClickDelay(float delayTime);
+    void RefreshStarGauge();
+    // The two failed-round lessons: a free continue, then a free auto match.
+    void OnClickedFailedTutoButton();
+    void OnClickedItemTutoButton();
 
     // ---- Fields ----
     std::array<std::vector<Tile*>, iLayerCount>

@@ -5,6 +5,7 @@
 
 #include "core/game_master.h"
 #include "progress/player_info_manager.h"
+#include "screens/ui_manager.h"
 
 namespace qv {
 
@@ -14,6 +15,8 @@ constexpr int kEmpty = -1;
 constexpr int kLastSlot = GameMaster::iArrayQueueLength - 1;
 // Slot 4 filled: five or more tiles wait in the queue.
 constexpr int kWarnSlot = 4;
+// Slot 5 filled and slot 6 free: one free slot left, the moment to hint at the items.
+constexpr int kItemHintSlot = 5;
 constexpr const char* kQueueWarningState = "Animation_Queue_Warning";
 
 }  // namespace
@@ -188,6 +191,8 @@ void GameMaster::ChechTileFocusAnimation() {
         }
     }
     objQueueWarnEffect->SetActive(isWarning);
+    Instance<UIManager>().SetItemButtonAnimation(arrayQueueTileTypes[kItemHintSlot] != kEmpty &&
+                                                 arrayQueueTileTypes[kLastSlot] == kEmpty);
 }
 
 void GameMaster::CheckGameOver() {
@@ -214,6 +219,7 @@ void GameMaster::ProcessTurnOver() {
     }
     ClearBlankQueueTiles();
     CheckGameOver();
+    SetEnableAutoButton();
 }
 
 void GameMaster::ProcessMatchBreak() {
@@ -239,12 +245,14 @@ Routine GameMaster::PlayProcessMatchBreak() {
     ReAnimTileMoveWhenMatch();
     AnimQueueTilesMatchMove();
     ClearBlankQueueTiles();
+    RefreshStarGauge();
     AssertQueueInvariant(*this);
     co_await Wait(fAnimTimeVShortLength);
 
     // 4. With the removal done, the round may be won or lost.
     isDelayMatchBreak = false;
     CheckGameOver();
+    SetEnableAutoButton();
 }
 
 int GameMaster::LastQueueIndexOf(int type) const {

@@ -1,11 +1,49 @@
-// The course of one round: dealing a stage and starting its slide-in, and the ends of the round.
+// The course of one round: the deal, the clear with its star box and the loss, then next, retry, continue
+// or the way home; the option popup, the back key and the pause.
 
 #include "core/game_master.h"
+#include "platform/prefs.h"
+#include "progress/data_master.h"
+#include "progress/player_info_manager.h"
+#include "screens/menu_manager.h"
+#include "screens/ui_manager.h"
+#include "services/ad_manager.h"
+#include "services/analytics_manager.h"
+#include "services/gpg_manager.h"
 
 namespace qv {
 
+namespace {
+
+using EventType = AnalyticsManager::EventType;
+
+constexpr int kLastStage = DataMaster::stageMax - 1;
+// Stages below this fill a 15-star box; from it on the box holds 30.
+constexpr int kFirstBoxStages = 5;
+constexpr int kFirstBoxSize = 15;
+constexpr int kBoxSize = 30;
+constexpr int kStarsPerClear = 3;
+constexpr float kClearPopupDelay = 0.4f;
+constexpr float kAfterClearPopup = 1.5f;
+constexpr float kAdShowTime = 0.5f;
+constexpr float kReviveSettleTime = 0.5f;
+constexpr float kPopupsHideDelay = 0.5f;
+// Interstitials after a clear: alternating for stages 7..19, paced by time alone from stage 20.
+constexpr int kFirstAdStage = 7;
+constexpr int kAlternatingAdStageEnd = 19;
+constexpr int kBannerAfterStage = 6;
+constexpr int kRetryAdStage = 8;
+constexpr int kMenuAdAfterStage = 7;
+
+// The stages whose clear unlocks an achievement, in the achievements' order.
+constexpr int kAchievementStages[] = {9, 24, 49, 99, 149, 199, 299, 399, 499};
+
+}  // namespace
+
 void GameMaster::InitGame(bool /*isRetry*/) {
     objTouchBlockLayer->SetActive(false);
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.HideRewardPopup();
 
     InitValable();
     InitTileQueue();
@@ -16,17 +54,249 @@ void GameMaster::InitGame(bool /*isRetry*/) {
     ChechTileFocusAnimation();
     RefreshLeftBlockCount();
 
+    UIManager& ui = Instance<UIManager>();
+    ui.InitStarGauge();
+    ui.RefreshStarGaugeStars();
+    ui.RefreshItemCountTexts();
+    ui.RefreshStageNum();
+
     StartRoutine(this, "PlayAnimLayerIn", PlayAnimLayerIn());
+
+    if (!player.IsEditorMode) ui.SetItemButtons(player.currentStageNum);
+    Instance<AnalyticsManager>().SendAnalyticsEvent(EventType::Start, player.currentStageNum);
 }
+
+// ---- The clear ----
 
 void GameMaster::GameClear() {
     if (!isPlayable) return;
     isPlayable = false;
+    const int stage = Instance<PlayerInfoManager>().currentStageNum;
+    AnalyticsManager& analytics = Instance<AnalyticsManager>();
+    analytics.SendAnalyticsEvent(EventType::Won, stage);
+    analytics.SendAnalyticsMilestoneEvent(stage);
+    StartRoutine(this, "PlayGameClear", PlayGameClear());
 }
 
+Routine GameMaster::PlayGameClear() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    const int stage = player.currentStageNum;
+    const bool isNewClear = stage > player.GetLastStage();
+    bool isFullBox = false;
+    int stars = Prefs::GetInt("GetStarCount", 0);
+    co_await NextFrame();
+
+    for (int i = 0; i < static_cast<int>(std::size(kAchievementStages)); ++i)
+        if (stage == kAchievementStages[i]) Instance<GPGManager>().OnUnlockAchievement(i + 1);
+    co_await Wait(kClearPopupDelay);
+
+    const bool isFirstBox = stage < kFirstBoxStages;
+    if (isNewClear) {
+        stars += kStarsPerClear;
+        if (stars >= (isFirstBox ? kFirstBoxSize : kBoxSize)) {
+            stars = 0;
+            isFullBox = true;
+        }
+        Prefs::SetInt("GetStarCount", stars);
+        Prefs::Save();
+        player.SaveLastStageNum();
+    }
+    UIManager& ui = Instance<UIManager>();
+    ui.ShowClearPopup(isNewClear, stars, isFirstBox);
+    if (!isNewClear) co_return;
+    Instance<GPGManager>().AddScoreToLeaderBoardStage(stage + 1);
+    co_await Wait(kAfterClearPopup);
+
+    // Stages 10, 50, 90, ... ask for a review until the player has given one.
+    if ((stage + 30) % 40 == 0 && Prefs::GetInt("ReviewCheck", 0) == 0) ui.ShowReviewPopup();
+    if (isFullBox) player.ShowRewardResultPopup(true, 3, isFirstBox ? 1 : -1);
+}
+
+// ---- The loss ----
+
 void GameMaster::GameOver() {
-    if (!isPlayable) return;
+    if (isPlayable) StartRoutine(this, "PlayGameOver", PlayGameOver());
+}
+
+Routine GameMaster::PlayGameOver() {
     isPlayable = false;
+    Instance<AnalyticsManager>().SendAnalyticsEvent(EventType::Lost,
+                                                    Instance<PlayerInfoManager>().currentStageNum);
+    co_await Wait(fAnimTimeLength);
+    Instance<UIManager>().ShowFailedPopup();
+}
+
+// ---- Next, retry, continue, home ----
+
+void GameMaster::NextGame() {
+    StartRoutine(this, "PlayNextGame", PlayNextGame());
+}
+
+Routine GameMaster::PlayNextGame() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    UIManager& ui = Instance<UIManager>();
+    const int n = player.currentStageNum;
+    if (player.IsEditorMode || n >= kLastStage) {
+        ui.HideEndPopup();
+        ReturnMenu();
+        co_return;
+    }
+    player.SetWaitFrame(true);
+    co_await NextFrame();
+
+    AdManager& ads = Instance<AdManager>();
+    if (n >= kFirstAdStage && n <= kAlternatingAdStageEnd) {
+        if (ads.adCount <= 0) {
+            ads.AddAdCount();
+        } else if (ads.IsAdAvailableTimeStage()) {
+            ads.InitAdCount();
+            ads.ShowInterstitialAd();
+            co_await Wait(kAdShowTime);
+        }
+    } else if (n > kAlternatingAdStageEnd && ads.IsAdAvailableTimeStage()) {
+        ads.ShowInterstitialAd();
+        co_await Wait(kAdShowTime);
+    }
+
+    if (n > kBannerAfterStage) ads.ShowBannerAd();
+    if (!player.IsEditorMode) player.AddCurrentStageNum();
+    InitGame(false);
+    co_await Wait(fAnimTimeShortLength);
+
+    ui.HideAllPopup();
+    co_await Wait(kPopupsHideDelay);
+    player.SetWaitFrame(false);
+}
+
+void GameMaster::RetryGame() {
+    StartRoutine(this, "PlayRetryGame", PlayRetryGame());
+}
+
+Routine GameMaster::PlayRetryGame() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.SetWaitFrame(true);
+    co_await NextFrame();
+
+    AdManager& ads = Instance<AdManager>();
+    if (player.currentStageNum >= kRetryAdStage && ads.IsAdAvailableTimeStage()) {
+        ads.ShowInterstitialAd();
+        co_await Wait(kAdShowTime);
+    }
+    InitGame(true);
+    co_await Wait(fAnimTimeShortLength);
+
+    Instance<UIManager>().HideAllPopup();
+    co_await Wait(kPopupsHideDelay);
+    player.SetWaitFrame(false);
+}
+
+void GameMaster::ReviveGame() {
+    Instance<AnalyticsManager>().SendAnalyticsEvent(EventType::Continue,
+                                                    Instance<PlayerInfoManager>().currentStageNum);
+    StartRoutine(this, "PlayReviveGame", PlayReviveGame());
+    StartWaitClickDelay(fClickDelayLength);
+}
+
+Routine GameMaster::PlayReviveGame() {
+    isPlayable = true;
+    // The four rightmost tiles go back to their places; three stay in the queue.
+    for (int i = 0; i < iReviveReturnCount; ++i)
+        ReturnPrevTile();
+    co_await Wait(kReviveSettleTime);
+    CheckTileTablesCoverAll();
+}
+
+void GameMaster::ReturnMenu() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    if (!player.IsGameMode) return;
+    Instance<UIManager>().HideAllPopup();
+    player.HideRewardPopup();
+    if (!player.IsEditorMode) {
+        player.IsGameMode = false;
+        player.ChangeCurrentStageToLast();
+        player.ShowMenuCanvas();
+        Instance<MenuManager>().RefreshCurrnetStageText();
+    }
+    if (player.currentStageNum > kMenuAdAfterStage) {
+        AdManager& ads = Instance<AdManager>();
+        if (ads.IsAdAvailableTimeStage()) ads.ShowInterstitialAd();
+        ads.ShowBannerAd();
+    }
+}
+
+// ---- The option popup, the back key, the pause ----
+
+void GameMaster::OnClickedOptionButton() {
+    if (isDelayMatchBreak || isAutoPlay || !isPlayable) return;
+    UIManager& ui = Instance<UIManager>();
+    if (ui.IsActivedRewardPopup() || ui.IsActivedChargePopup()) return;
+    ui.ShowOptionPopup();
+}
+
+void GameMaster::OnApplicationPause(bool paused) {
+    if (paused && !Instance<UIManager>().IsActivedOptionPopup() && Instance<PlayerInfoManager>().IsGameMode)
+        OnClickedOptionButton();
+}
+
+void GameMaster::OnClickedReturnKey() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    UIManager& ui = Instance<UIManager>();
+    if (player.IsActiveRewardResultPopup()) {
+        player.HideRewardResultPopup();
+    } else if (ui.IsActivedRewardPopup()) {
+        ui.HideRewardPopup();
+    } else if (player.IsActiveRewardPopup()) {
+        player.HideRewardPopup();
+    } else if (ui.IsActivedReviewPopup()) {
+        ui.HideReviewPopup();
+    } else if (ui.IsActivedChargePopup()) {
+        ui.HideChargePopup();
+    } else if (ui.IsActivedEndPopup()) {
+        ReturnMenu();
+    } else if (ui.IsActivedOptionPopup()) {
+        ui.HideOptionPopup();
+    } else {
+        OnClickedOptionButton();
+    }
+}
+
+void GameMaster::OnClickedRewardAdButton() {
+    if (isDelayMatchBreak || isAutoPlay || !isPlayable) return;
+    Instance<AnalyticsManager>().SendAnalyticsEvent(EventType::Profile9, 0);
+    Instance<UIManager>().ShowRewardPopup();
+}
+
+void GameMaster::StartWaitClickDelay(float delayTime) {
+    if (Instance<PlayerInfoManager>().IsActiveWaitFrame()) return;
+    StartRoutine(this, "PlayWaitClickDelay", PlayWaitClickDelay(delayTime));
+}
+
+Routine GameMaster::PlayWaitClickDelay(float delayTime) {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.SetWaitFrame(true);
+    co_await Wait(delayTime);
+    player.SetWaitFrame(false);
+}
+
+void GameMaster::RefreshStarGauge() {
+    if (totalCount > 0)
+        Instance<UIManager>().FillStarGauge(1.0f -
+                                            static_cast<float>(leftCount) / static_cast<float>(totalCount));
+}
+
+// ---- The failed-round lessons ----
+
+void GameMaster::OnClickedFailedTutoButton() {
+    UIManager& ui = Instance<UIManager>();
+    ui.HideFailedTutoPopup();
+    ui.HideEndPopup();
+    ReviveGame();
+    ui.ShowItemTutoPopup();
+}
+
+void GameMaster::OnClickedItemTutoButton() {
+    Instance<UIManager>().HideItemTutoPopup();
+    CheckMatchAuto();
 }
 
 }  // namespace qv

@@ -1,21 +1,132 @@
 #pragma once
-// The player's state. For now: the stage in play and the scene switches; saved progress comes with the
-// round's course.
+// Everything the player keeps between runs (stage reached, item stock, choices), the chapter arithmetic,
+// the item payouts of rewarded ads and the star box, and the plumbing that the menu and the round share:
+// the menu canvas, the wait frames and the back key.
 
+#include <string>
+#include <vector>
+
+#include "platform/random.h"
+#include "platform/routine.h"
 #include "platform/scene.h"
 
 namespace qv {
 
+class Animator;
+class Image;
+class Text;
+
 class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoManager> {
   public:
+    // A count at or above this is never raised.
+    static constexpr int iItemCountLimit = 999;
+    static constexpr int iItemCount = 4;
+    static constexpr float fRewardOKDelay = 0.8f;
+    static constexpr float fBackKeyRepeat = 0.5f;
+    static constexpr float fHideMenuCanvasDelay = 0.2f;
+
     std::string_view TypeName() const override { return "PlayerInfoManager"; }
     bool IsManager() const override { return true; }
+    void Bind(const Binder& b) override;
+    void RegisterHandlers(HandlerTable& table) override;
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void WriteState(nlohmann::json& out) const override;
 
+    // ---- Stored state and stage numbers (player_info_manager.cpp) ----
+    void Init();
+    int GetLastStage();
+    void SaveLastStageNum();
+    void ChangeCurrentStageToLast();
+    void ChangeCurrentStageNum(int num);
+    void AddCurrentStageNum();
+    // The chapter of stage index mCurrentStage + 1.
+    static int GetChapterNum(int mCurrentStage);
+    // How many stages of the chapter have an index <= stageTemp, within 0..the chapter's size.
+    static int GetChapterStageNum(int chapterTemp, int stageTemp);
+    static int ChapterFirstStage(int chapter);
+    static int ChapterStageCount(int chapter);
+
+    // ---- Item stock and ad payouts (player_info_items.cpp) ----
+    // Item numbers 1..4.
+    void ReduceItemCount(int indexTemp);
+    void AddItemCount(int indexTemp);
+    // Item index 0..3.
+    void ChargeItemRewardAd(int itemIndex, int count);
+    void ChargeItemAll();
+    void UseReviveItem();
+    // The count of item number 1..4; 0 for any other number.
+    int ItemCount(int number) const;
+
+    void CallRewardAdContinue();
+    void CallRewardAdItem1();
+    void CallRewardAdItem2();
+    void CallRewardAdItem3();
+    void CallRewardAdItemRandom();
+    void CallRewardAdItemDouble();
+    void OnFinishedRewardAdContinue();
+    void OnFinishedRewardAdItem1();
+    void OnFinishedRewardAdItem2();
+    void OnFinishedRewardAdItem3();
+    void OnFinishedRewardAdItemRandom();
+    void OnFinishedRewardAdItemDouble();
+
+    // ---- Reward popups (player_info_reward.cpp) ----
+    void ShowRewardResultPopup(bool isStarBox, int multiply, int fixItemNum);
+    void ShowRewardResultDouble();
+    void ShowRewardResultOKButton();
+    void HideRewardResultPopup();
+    bool IsActiveRewardResultPopup() const;
+    void ShowRewardPopup();
+    void HideRewardPopup();
+    bool IsActiveRewardPopup() const;
+
+    // ---- Menu canvas, wait frames, back key (player_info_canvas.cpp) ----
+    void ShowMenuCanvas();
+    void HideMenuCanvas();
+    void CallHideMenuCanvas();
+    void SetWaitFrame(bool isOn);
+    bool IsActiveWaitFrame() const;
+    void SetWaitFrameBlack(bool isOn);
+
+    // ---- Fields ----
     int currentStageNum = 0;
+    bool IsClearMax = false;
     bool IsEditorMode = false;
+    bool IsGameMode = false;
     bool IsUnlockMode = false;
+    int item1Count = 0, item2Count = 0, item3Count = 0, item4Count = 0;
+    int selectedPattern = 0, selectedProfile = 0, selectedTile = 0, selectedWall = 0;
+    int currentGalleryNum = 1;
+    bool isClickDelay = false;
+    std::string userId;
+
+    Element* objMenuCanvas = nullptr;
+    Element* objWaitFrame = nullptr;
+    Element* objWaitBlackFrame = nullptr;
+
+    Element* objPopupRewardResult = nullptr;
+    std::vector<Element*> objRewardSlot;  // slot 0 the first reward, slot 1 the bonus
+    Image* imageRewardResult1 = nullptr;
+    Image* imageRewardResult2 = nullptr;
+    Text* textRewardResult1 = nullptr;
+    Text* textRewardResult2 = nullptr;
+    Text* textRewardResultOK = nullptr;
+    Element* objRewardOKButton = nullptr;
+    Element* objRewardDoubleButton = nullptr;
+    Element* objPopupReward = nullptr;
+    Animator* animatorPopupReward = nullptr;
+
+    Random rand;
+
+  private:
+    int& ItemCountRef(int number);
+    void StoreItemCount(int number);
+    // Draws the reward item and dresses the slot's icon with it; returns the item index.
+    int ChooseRewardItem(Image& icon);
+    void ApplyRewardIcon(Image& icon, int itemIndex);
+    Routine PlayBackKeyDelay();
 };
 
 }  // namespace qv

@@ -8,14 +8,18 @@ QV_REGISTER_BEHAVIOUR(ResourceManager);
 
 namespace {
 // Tile faces are drawn at build time as tile_<skin>_<type>, two digits for the type.
+std::shared_ptr<Sprite> LoadPicture(const std::string& name) {
+    std::shared_ptr<Sprite> sprite = Sprite::Load(name);
+    if (!sprite) throw SceneError("ResourceManager: the picture \"" + name + "\" is missing");
+    return sprite;
+}
+
 std::vector<std::shared_ptr<Sprite>> LoadTileSet(int skin) {
     std::vector<std::shared_ptr<Sprite>> set;
     for (int type = 0; type < ResourceManager::kTileTypes; ++type) {
         const std::string name =
             "tile_" + std::to_string(skin) + "_" + (type < 10 ? "0" : "") + std::to_string(type);
-        std::shared_ptr<Sprite> sprite = Sprite::Load(name);
-        if (!sprite) throw SceneError("ResourceManager: the tile picture \"" + name + "\" is missing");
-        set.push_back(std::move(sprite));
+        set.push_back(LoadPicture(name));
     }
     return set;
 }
@@ -27,6 +31,9 @@ void ResourceManager::Awake() {
     spriteTiles2 = LoadTileSet(2);
     spriteTiles3 = LoadTileSet(3);
     spriteTiles4 = LoadTileSet(4);
+    spriteItems.clear();
+    for (int item = 1; item <= kItemCount; ++item)
+        spriteItems.push_back(LoadPicture("item_" + std::to_string(item)));
 }
 
 std::shared_ptr<Sprite> ResourceManager::GetSpriteTiles(int indexTemp) const {

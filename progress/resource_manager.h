@@ -1,6 +1,6 @@
 #pragma once
-// Every picture table the game draws from. For now the five tile sets: one picture per tile type in each
-// skin.
+// Every picture table the game draws from: the five tile sets (one picture per tile type in each skin)
+// and the item icons.
 
 #include <memory>
 #include <vector>
@@ -14,6 +14,7 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
   public:
     static constexpr int kSkinCount = 5;
     static constexpr int kTileTypes = 34;
+    static constexpr int kItemCount = 4;
 
     std::string_view TypeName() const override { return "ResourceManager"; }
     bool IsManager() const override { return true; }
@@ -26,6 +27,7 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
 
     int SelectedSkinNum = 0;
     std::vector<std::shared_ptr<Sprite>> spriteTiles, spriteTiles1, spriteTiles2, spriteTiles3, spriteTiles4;
+    std::vector<std::shared_ptr<Sprite>> spriteItems;  // spriteItem1..4, the items' reward icons
 };
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "platform/headless/headless.h"
 #include "platform/scene.h"
 #include "platform/system.h"
+#include "screens/menu_manager.h"
 
 namespace qv::test {
 
@@ -16,19 +17,29 @@ std::string StageRecord(const std::vector<Cell>& cells, const std::vector<int>& 
     return record;
 }
 
+std::string RowStage(int tiles, int typeCount) {
+    std::vector<Cell> cells;
+    for (int p = 0; p < tiles; ++p)
+        cells.push_back({1, p});
+    return StageRecord(cells, {}, typeCount);
+}
+
 MainSceneTest::MainSceneTest() {
     System::SetLanguageOverride("en");
     SceneManager::Get().LoadScene("MainScene");
-    game.Frames(1);
+    // The menu's loading sequence deals a first board of its own; a test's round starts after it.
+    EXPECT_TRUE(headless::RunUntil(
+        [] { return !IsRoutineRunning(&Instance<MenuManager>(), "PlayLoadingProcess"); }, 10));
 }
 
 void MainSceneTest::Deal(int stageNum, const std::string& record) {
     auto& db = Instance<StageMapManager>().listStageDB;
     db.assign(static_cast<size_t>(stageNum) + 1, record);
-    Instance<PlayerInfoManager>().currentStageNum = stageNum;
-    // The game canvas is on screen while a round runs, the menu canvas away.
-    gm().element()->SetActive(true);
-    SceneManager::Get().active()->root().Find("MenuCanvas")->SetActive(false);
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.currentStageNum = stageNum;
+    // As a start from the menu does: the round is on, the menu canvas away.
+    player.IsGameMode = true;
+    player.HideMenuCanvas();
     gm().InitGame(false);
 }
 
@@ -42,6 +53,17 @@ void MainSceneTest::SettleBoard() {
         10));
     // The full re-check after the slide-in waits 0.2 s.
     game.RunFor(0.25);
+}
+
+void MainSceneTest::LoseRound(int stageNum) {
+    Deal(stageNum, RowStage(12, 7));
+    SettleBoard();
+    for (int p = 0; p < 7; ++p)
+        BoardTile(1, p).ChangeTileType(p);
+    for (int p = 0; p < 7; ++p)
+        Pick(BoardTile(1, p), 0.05);
+    // The count-down, then the failed popup 0.4 s after the loss.
+    game.RunFor(1.0);
 }
 
 void MainSceneTest::Pick(Tile& tile, double seconds) {

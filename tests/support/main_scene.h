@@ -24,6 +24,9 @@ struct Cell {
 std::string StageRecord(const std::vector<Cell>& cells, const std::vector<int>& special = {},
                         int typeCount = 4);
 
+// A row of `tiles` tiles on layer 1 from position 0 on: every tile uncovered.
+std::string RowStage(int tiles, int typeCount);
+
 class MainSceneTest : public ::testing::Test {
   protected:
     MainSceneTest();
@@ -33,6 +36,8 @@ class MainSceneTest : public ::testing::Test {
     // Runs until the layer slide-in has ended and the board takes picks (at most 10 s).
     void SettleBoard();
     Tile& BoardTile(int layer, int position) { return *gm().arrayTilesLayer[layer - 1][position]; }
+    // Deals a row of twelve tiles and picks seven of seven types: the queue fills and the round is lost.
+    void LoseRound(int stageNum);
     // Picks a tile as a tap would reach it, then lets `seconds` pass.
     void Pick(Tile& tile, double seconds = 0);
 

@@ -1,0 +1,48 @@
+// What the menu and the round share: the menu canvas, the two wait frames and the back key.
+
+#include "core/game_master.h"
+#include "platform/input.h"
+#include "progress/player_info_manager.h"
+#include "screens/menu_manager.h"
+
+namespace qv {
+
+void PlayerInfoManager::ShowMenuCanvas() {
+    objMenuCanvas->SetActive(true);
+}
+void PlayerInfoManager::HideMenuCanvas() {
+    objMenuCanvas->SetActive(false);
+}
+
+void PlayerInfoManager::CallHideMenuCanvas() {
+    Invoke(this, "HideMenuCanvas", fHideMenuCanvasDelay, [this] { HideMenuCanvas(); });
+}
+
+void PlayerInfoManager::SetWaitFrame(bool isOn) {
+    objWaitFrame->SetActive(isOn);
+}
+bool PlayerInfoManager::IsActiveWaitFrame() const {
+    return objWaitFrame->activeSelf();
+}
+void PlayerInfoManager::SetWaitFrameBlack(bool isOn) {
+    objWaitBlackFrame->SetActive(isOn);
+}
+
+void PlayerInfoManager::Update() {
+    // A held key acts again after each guard period, as a phone's back key repeats.
+    if (!Input::GetBackKey() || isClickDelay) return;
+    StartRoutine(this, "PlayBackKeyDelay", PlayBackKeyDelay());
+    if (IsGameMode) {
+        Instance<GameMaster>().OnClickedReturnKey();
+    } else {
+        Instance<MenuManager>().OnClickedReturnKey();
+    }
+}
+
+Routine PlayerInfoManager::PlayBackKeyDelay() {
+    isClickDelay = true;
+    co_await WaitRealtime(fBackKeyRepeat);
+    isClickDelay = false;
+}
+
+}  // namespace qv

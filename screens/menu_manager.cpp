@@ -1,0 +1,232 @@
+#include "screens/menu_manager.h"
+
+#include <algorithm>
+
+#include "core/game_master.h"
+#include "platform/animator.h"
+#include "platform/config.h"
+#include "platform/describe.h"
+#include "platform/launch.h"
+#include "platform/prefs.h"
+#include "platform/system.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "progress/player_info_manager.h"
+#include "screens/chapter_label.h"
+#include "screens/ui_manager.h"
+#include "services/ad_manager.h"
+#include "services/analytics_manager.h"
+#include "services/gpg_manager.h"
+
+namespace qv {
+
+QV_REGISTER_BEHAVIOUR(MenuManager);
+
+namespace {
+
+constexpr const char* kPopupIn = "Animation_Popup_In";
+constexpr float kReferenceWidth = 720;
+constexpr float kReferenceHeight = 1280;
+constexpr float kCameraSize = 5;
+// Each step of a taller screen's ratio adds this much to the camera's half-height.
+constexpr float kCameraSizePerRatio = 2.77f;
+constexpr int kAdStageFrom = 8;
+constexpr float kLoadingFadeTime = 0.4f;
+
+}  // namespace
+
+void MenuManager::Bind(const Binder& b) {
+    b.BindInScene("BoardCamera/GameCanvas", canvasScalerGame);
+    b.BindInScene("MenuCanvas", canvasScalerMenu);
+    b.BindInScene("PlayerCanvas", canvasScalerPlayer);
+    b.BindInScene("BoardCamera", cameraBoard);
+    b.Bind("imageLoadingBar", imageLoadingBar);
+    b.Bind("imageLoadingBg", imageLoadingBg);
+    b.Bind("objLoadingObj", objLoadingObj);
+    b.Bind("objPopupQuit", objPopupQuit);
+    b.Bind("objPopupQuit", animatorPopupQuit);
+    b.Bind("textCurrentStage", textCurrentStage);
+}
+
+void MenuManager::RegisterHandlers(HandlerTable& table) {
+    table.Add("MenuManager.OnClickedStarStageButton",
+              [this](std::string_view) { OnClickedStarStageButton(); });
+    table.Add("MenuManager.ShowQuitPopup", [this](std::string_view) { ShowQuitPopup(); });
+    table.Add("MenuManager.HideQuitPopup", [this](std::string_view) { HideQuitPopup(); });
+    table.Add("MenuManager.QuitGame", [this](std::string_view) { QuitGame(); });
+    table.Add("MenuManager.ShowReviewPage", [this](std::string_view) { ShowReviewPage(); });
+}
+
+void MenuManager::Init() {
+    FitScreen();
+    Tweens::SetCapacity(1250, 50);
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.HideRewardPopup();
+    player.SetWaitFrame(false);
+    player.SetWaitFrameBlack(false);
+    HideQuitPopup();
+    if (const std::optional<int> stage = Launch::Get().playStage) {
+        StartRoutine(this, "PlayDesignerStart", PlayDesignerStart(*stage));
+    } else {
+        StartRoutine(this, "PlayLoadingProcess", PlayLoadingProcess());
+    }
+}
+
+void MenuManager::FitScreen() {
+    const float ratio = Prefs::GetFloat("DisplayRatio", fDefaultDisplayRatio);
+    Vec2 reference{kReferenceWidth, kReferenceHeight};
+    float match = 1;
+    float cameraSize = kCameraSize;
+    if (ratio >= fFitWidthRatio) {
+        // A taller screen keeps the width and shows more of the board's surroundings.
+        reference.y = ratio / fDefaultDisplayRatio * kReferenceHeight;
+        match = 0;
+        cameraSize = (ratio - fDefaultDisplayRatio) * kCameraSizePerRatio + kCameraSize;
+    }
+    for (CanvasScaler* scaler : {canvasScalerPlayer, canvasScalerMenu, canvasScalerGame}) {
+        scaler->referenceResolution = reference;
+        scaler->matchWidthOrHeight = match;
+    }
+    cameraBoard->orthographicSize = cameraSize;
+}
+
+Routine MenuManager::PlayLoadingProcess() {
+    co_await NextFrame();
+
+    imageLoadingBg->element()->SetActive(true);
+    imageLoadingBar->fillAmount = 0.5f;
+    co_await Wait(0.25);
+
+    Instance<GPGManager>().LoginGamesService(0);
+    imageLoadingBar->fillAmount = 0.6f;
+    co_await Wait(0.5);
+
+    RefreshCurrnetStageText();
+    Instance<GameMaster>().Preload();
+    imageLoadingBar->fillAmount = 0.7f;
+    co_await Wait(0.5);
+
+    Instance<AdManager>().Init();
+    imageLoadingBar->fillAmount = 0.8f;
+    co_await Wait(1.0);
+
+    Instance<AnalyticsManager>().Init();
+    imageLoadingBar->fillAmount = 0.9f;
+    co_await Wait(1.0);
+
+    imageLoadingBar->fillAmount = 1.0f;
+    co_await Wait(0.5);
+
+    objLoadingObj->SetActive(false);
+    co_await Wait(0.25);
+
+    Tweens::Fade(imageLoadingBg->element(), 0, kLoadingFadeTime);
+    co_await Wait(0.5);
+
+    imageLoadingBg->element()->SetActive(false);
+}
+
+Routine MenuManager::PlayDesignerStart(int stageNum) {
+    co_await NextFrame();
+    Instance<GPGManager>().LoginGamesService(0);
+    Instance<AdManager>().Init();
+    Instance<AnalyticsManager>().Init();
+    objLoadingObj->SetActive(false);
+    imageLoadingBg->element()->SetActive(false);
+    RefreshCurrnetStageText();
+    Instance<PlayerInfoManager>().ChangeCurrentStageNum(stageNum);
+    StartGame();
+}
+
+void MenuManager::RefreshCurrnetStageText() {
+    const int last = Instance<PlayerInfoManager>().GetLastStage();
+    const int chapter = PlayerInfoManager::GetChapterNum(std::min(last, DataMaster::stageMax - 1));
+    const int place = PlayerInfoManager::GetChapterStageNum(chapter, last);
+    textCurrentStage->SetText(ChapterStageLabel(DataMaster::CurrentLanguage(), chapter, place + 1));
+}
+
+void MenuManager::OnClickedStartGameButton() {
+    if (Instance<PlayerInfoManager>().IsGameMode) return;
+    StartGame();
+}
+
+void MenuManager::OnClickedStarStageButton() {
+    if (Instance<PlayerInfoManager>().IsGameMode) return;
+    Instance<AnalyticsManager>().SendAnalyticsEvent(AnalyticsManager::EventType::Profile7, 0);
+    StartGame();
+}
+
+void MenuManager::StartGame() {
+    StartRoutine(this, "PlayStartGame", PlayStartGame());
+}
+
+Routine MenuManager::PlayStartGame() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.IsGameMode = true;
+    player.SetWaitFrame(true);
+    co_await NextFrame();
+
+    player.HideRewardPopup();
+    HideQuitPopup();
+
+    if (player.currentStageNum >= kAdStageFrom) {
+        AdManager& ads = Instance<AdManager>();
+        if (!isFirstGame) {
+            isFirstGame = true;
+            ads.ShowInterstitialAd();
+            co_await Wait(0.5);
+            ads.ShowBannerAd();
+        } else {
+            ads.ShowBannerAd();
+        }
+    }
+
+    Instance<GameMaster>().InitGame(false);
+
+    co_await Wait(0.2);
+    player.CallHideMenuCanvas();
+    Instance<UIManager>().HideAllPopup();
+
+    co_await Wait(0.5);
+    player.SetWaitFrame(false);
+}
+
+void MenuManager::OnClickedReturnKey() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    if (player.IsActiveRewardPopup()) {
+        player.HideRewardPopup();
+    } else if (IsActiveQuitPopup()) {
+        HideQuitPopup();
+    } else {
+        ShowQuitPopup();
+    }
+}
+
+void MenuManager::ShowQuitPopup() {
+    objPopupQuit->SetActive(true);
+    animatorPopupQuit->Play(kPopupIn);
+}
+void MenuManager::HideQuitPopup() {
+    objPopupQuit->SetActive(false);
+}
+bool MenuManager::IsActiveQuitPopup() const {
+    return objPopupQuit->activeSelf();
+}
+void MenuManager::QuitGame() {
+    System::Quit();
+}
+
+void MenuManager::ShowReviewPage() {
+    Prefs::SetInt("ReviewCheck", 1);
+    Prefs::Save();
+    System::OpenURL(Config::String("links.storePage"));
+}
+
+void MenuManager::WriteState(nlohmann::json& out) const {
+    out["isFirstGame"] = isFirstGame;
+    out["objPopupQuit"] = DescribeRef(objPopupQuit);
+    out["objLoadingObj"] = DescribeRef(objLoadingObj);
+    out["textCurrentStage"] = textCurrentStage->text();
+}
+
+}  // namespace qv

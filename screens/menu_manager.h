@@ -1,0 +1,60 @@
+#pragma once
+// The main menu: fitting the canvases and the board camera to the screen, the loading sequence that
+// brings the services up, the line naming the next stage, the start of a game, the back key on the menu
+// with its quit popup, and the store link of the review prompt.
+
+#include "platform/routine.h"
+#include "platform/scene.h"
+
+namespace qv {
+
+class Animator;
+class Camera;
+class CanvasScaler;
+class Image;
+class Text;
+
+class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
+  public:
+    static constexpr float fDefaultDisplayRatio = 1.78f;
+    static constexpr float fFitWidthRatio = 1.77f;
+
+    std::string_view TypeName() const override { return "MenuManager"; }
+    bool IsManager() const override { return true; }
+    void Bind(const Binder& b) override;
+    void RegisterHandlers(HandlerTable& table) override;
+    void WriteState(nlohmann::json& out) const override;
+
+    void Init();
+    void RefreshCurrnetStageText();
+    void OnClickedStartGameButton();
+    void OnClickedStarStageButton();
+    void StartGame();
+    void OnClickedReturnKey();
+    void ShowQuitPopup();
+    void HideQuitPopup();
+    bool IsActiveQuitPopup() const;
+    void QuitGame();
+    void ShowReviewPage();
+
+    CanvasScaler* canvasScalerGame = nullptr;
+    CanvasScaler* canvasScalerMenu = nullptr;
+    CanvasScaler* canvasScalerPlayer = nullptr;
+    Camera* cameraBoard = nullptr;
+    Image* imageLoadingBar = nullptr;
+    Image* imageLoadingBg = nullptr;
+    Element* objLoadingObj = nullptr;
+    Element* objPopupQuit = nullptr;
+    Animator* animatorPopupQuit = nullptr;
+    Text* textCurrentStage = nullptr;
+    bool isFirstGame = false;
+
+  private:
+    void FitScreen();
+    Routine PlayLoadingProcess();
+    // --play N: the services come up and stage N starts at once, past the loading screen.
+    Routine PlayDesignerStart(int stageNum);
+    Routine PlayStartGame();
+};
+
+}  // namespace qv

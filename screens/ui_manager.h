@@ -1,0 +1,114 @@
+#pragma once
+// The display layer of a round: the star gauge, the stage label, the item buttons and their counts, the
+// auto button, and the popups of the game canvas. It holds no rules; the round decides what is shown.
+
+#include <vector>
+
+#include "platform/routine.h"
+#include "platform/scene.h"
+
+namespace qv {
+
+class Animator;
+class Image;
+class Text;
+
+class UIManager : public Behaviour, public SingleInstance<UIManager> {
+  public:
+    static constexpr float fGaugeStep = 0.02f;
+    static constexpr float fStageNumDelay = 0.3f;
+
+    std::string_view TypeName() const override { return "UIManager"; }
+    bool IsManager() const override { return true; }
+    void Bind(const Binder& b) override;
+    void RegisterHandlers(HandlerTable& table) override;
+    void WriteState(nlohmann::json& out) const override;
+
+    // ---- HUD (ui_manager.cpp) ----
+    void InitStarGauge();
+    void FillStarGauge(float targetFillAmount);
+    void RefreshStarGaugeStars();
+    void RefreshStageNum();
+    void SetCurrentStageText(int stageNum);
+    void SetItemButtons(int stageNum);
+    void RefreshItemCountTexts();
+    void SetItemButtonAnimation(bool isOn);
+    void ShowAutoButton();
+    void HideAutoButton();
+    void ShowAutoLock();
+    void HideAutoLock();
+    void ShowAutoLockNoti();
+    void HideAutoLockNoti();
+
+    // ---- Popups (ui_manager_popups.cpp) ----
+    void ShowChargePopup(int index);
+    void HideChargePopup();
+    void ShowClearPopup(bool isNewClear, int starCount, bool isFirstBox);
+    void ShowFailedPopup();
+    void HideEndPopup();
+    void ShowOptionPopup();
+    void HideOptionPopup();
+    void ShowReviewPopup();
+    void HideReviewPopup();
+    void ShowRewardPopup();
+    void HideRewardPopup();
+    void ShowFailedTutoPopup();
+    void HideFailedTutoPopup();
+    void ShowItemTutoPopup();
+    void HideItemTutoPopup();
+    void HideTutorialPopup();
+    void HideAllPopup();
+    bool IsActivedChargePopup() const;
+    bool IsActivedEndPopup() const;
+    bool IsActivedOptionPopup() const;
+    bool IsActivedReviewPopup() const;
+    bool IsActivedRewardPopup() const;
+
+    // ---- Widgets ----
+    std::vector<Animator*> animatorItemButtons;
+    Animator* animatorPopupCharge = nullptr;
+    Animator* animatorPopupClear = nullptr;
+    Animator* animatorPopupFailed = nullptr;
+    Animator* animatorPopupOption = nullptr;
+    Animator* animatorPopupReward = nullptr;
+    Animator* animatorPopupReview = nullptr;
+    std::vector<Image*> imageClearStars;
+    Image* imageGauge = nullptr;
+    Image* imageGaugeBar = nullptr;
+    Image* imageClearChapterCover = nullptr;
+    Element* objAutoButton = nullptr;
+    Element* objAutoLock = nullptr;
+    Element* objAutoLockNoti = nullptr;
+    Element* objButtonClearHome = nullptr;
+    Element* objButtonClearNext = nullptr;
+    std::vector<Element*> objFrameChargeItem;  // objFrameChargeItem1..4
+    std::vector<Element*> objGaugeStars;
+    std::vector<Element*> objItemButton;  // objItemButton1..3
+    Element* objPopupCharge = nullptr;
+    Element* objPopupClear = nullptr;
+    Element* objPopupEnd = nullptr;
+    Element* objPopupFailed = nullptr;
+    Element* objPopupOption = nullptr;
+    Element* objPopupReview = nullptr;
+    Element* objPopupReward = nullptr;
+    Element* objPopupTutorial = nullptr;
+    Element* objClearStagePer = nullptr;
+    Element* objFailedTutoPopup = nullptr;
+    Element* objItemTutoPopup = nullptr;
+    Text* textClearStage = nullptr;
+    Text* textCurrentStage = nullptr;
+    Text* textGetStarCount = nullptr;
+    std::vector<Text*> textItemCount;  // textItem1Count..textItem4Count
+    Text* textClearChapterPer = nullptr;
+    Text* textClearChapterStar = nullptr;
+
+  private:
+    Routine PlayFillStarGauge(float targetFillAmount);
+    Routine PlayRefreshStageNum();
+    Routine PlayClearPopup(bool isNewClear, int starCount, bool isFirstBox);
+    Routine PlayBoxBar(int starCount, bool isFirstBox);
+    // The chapter progress widgets for `cleared` stages of the chapter that starts at `first`.
+    void ShowChapterProgress(int cleared, int chapterSize);
+};
+
+}  // namespace qv

@@ -1,0 +1,233 @@
+// The popups of a round: charge, clear (with its star drop, chapter progress and star-box bar), failed,
+// option, review, reward offer and the failed-round lessons.
+
+#include "platform/animator.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "progress/player_info_manager.h"
+#include "screens/ui_manager.h"
+
+namespace qv {
+
+namespace {
+
+constexpr const char* kPopupIn = "Animation_Popup_In";
+constexpr int kFirstBoxSize = 15;
+constexpr int kBoxSize = 30;
+constexpr int kStarsPerClear = 3;
+constexpr int kFirstFailTutorialStage = 4;
+// The clear stars drop from large and clear to their resting size; the middle one is larger.
+constexpr float kStarDropScale[] = {3.5f, 4.0f, 3.5f};
+constexpr float kStarRestScale[] = {1.75f, 2.0f, 1.75f};
+constexpr float kStarDropTime = 0.4f;
+constexpr float kStarStep = 0.2f;
+constexpr float kBeforeButtons = 0.5f;
+// Three stars spread over 16 steps of the bar.
+constexpr int kBoxBarSteps = 16;
+
+std::string OutOf(int a, int b) {
+    return std::to_string(a) + " / " + std::to_string(b);
+}
+
+void SetStar(Image* star, float scale, float alpha) {
+    star->element()->localScale = {scale, scale};
+    star->element()->color.a = alpha;
+}
+
+void ShowPopup(Element* popup, Animator* animator) {
+    popup->SetActive(true);
+    animator->Play(kPopupIn);
+}
+
+}  // namespace
+
+// ---- Charge ----
+
+void UIManager::ShowChargePopup(int index) {
+    for (int n = 1; n <= 4; ++n)
+        objFrameChargeItem[n - 1]->SetActive(n == index);
+    ShowPopup(objPopupCharge, animatorPopupCharge);
+}
+
+void UIManager::HideChargePopup() {
+    objPopupCharge->SetActive(false);
+}
+bool UIManager::IsActivedChargePopup() const {
+    return objPopupCharge->activeSelf();
+}
+
+// ---- Clear ----
+
+void UIManager::ShowClearPopup(bool isNewClear, int starCount, bool isFirstBox) {
+    StartRoutine(this, "PlayClearPopup", PlayClearPopup(isNewClear, starCount, isFirstBox));
+}
+
+void UIManager::ShowChapterProgress(int cleared, int chapterSize) {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.GetLastStage();  // refreshes IsClearMax
+    if (player.IsClearMax) {
+        textClearChapterStar->SetText("60 / 60");
+        imageClearChapterCover->fillAmount = 0;
+        objClearStagePer->SetActive(false);
+        return;
+    }
+    const float share = static_cast<float>(cleared) / static_cast<float>(chapterSize);
+    textClearChapterStar->SetText(OutOf(cleared * kStarsPerClear, chapterSize * kStarsPerClear));
+    imageClearChapterCover->fillAmount = 1 - share;
+    textClearChapterPer->SetText(std::to_string(static_cast<int>(share * 100)) + "%");
+    objClearStagePer->SetActive(cleared < chapterSize);
+}
+
+Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBox) {
+    const int box = isFirstBox ? kFirstBoxSize : kBoxSize;
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+
+    // A. The popup opens with the chapter's progress as it stood before this clear.
+    objPopupEnd->SetActive(true);
+    objPopupFailed->SetActive(false);
+    objButtonClearNext->SetActive(false);
+    objButtonClearHome->SetActive(false);
+    ShowPopup(objPopupClear, animatorPopupClear);
+    // Once the first box is full, the count reads against the later box size.
+    textGetStarCount->SetText(OutOf(starCount, isFirstBox && starCount > 0 ? kFirstBoxSize : kBoxSize));
+    const int chapter = PlayerInfoManager::GetChapterNum(player.currentStageNum - 1);
+    const int first = PlayerInfoManager::ChapterFirstStage(chapter);
+    const int size = PlayerInfoManager::ChapterStageCount(chapter);
+    ShowChapterProgress(player.GetLastStage() + (isNewClear ? 0 : 1) - first, size);
+
+    if (isNewClear) {
+        for (int i = 0; i < 3; ++i)
+            SetStar(imageClearStars[i], kStarDropScale[i], 0);
+        StartRoutine(this, "PlayBoxBar", PlayBoxBar(starCount, isFirstBox));
+        co_await Wait(kStarStep);
+        // B. The three stars drop in one after another.
+        for (int i = 0; i < 3; ++i) {
+            Element* star = imageClearStars[i]->element();
+            star->SetActive(true);
+            Tweens::Scale(star, kStarRestScale[i], kStarDropTime);
+            Tweens::Fade(star, 1, kStarDropTime);
+            co_await Wait(kStarStep);
+        }
+        co_await Wait(kStarStep);
+    } else {
+        co_await Wait(kStarStep);
+    }
+
+    // C. Everything at rest, with this clear counted.
+    ShowChapterProgress(player.GetLastStage() + 1 - first, size);
+    for (int i = 0; i < 3; ++i)
+        SetStar(imageClearStars[i], kStarRestScale[i], 1);
+    imageGaugeBar->fillAmount = static_cast<float>(starCount) / static_cast<float>(box);
+    co_await Wait(kBeforeButtons);
+
+    // D.
+    objButtonClearNext->SetActive(true);
+    objButtonClearHome->SetActive(true);
+}
+
+Routine UIManager::PlayBoxBar(int starCount, bool isFirstBox) {
+    const int box = isFirstBox ? kFirstBoxSize : kBoxSize;
+    int before = starCount - kStarsPerClear;
+    if (before < 0) before += box;  // this clear filled the box
+    imageGaugeBar->fillAmount = static_cast<float>(before) / static_cast<float>(box);
+    const float increment = static_cast<float>(kStarsPerClear) / static_cast<float>(box) / kBoxBarSteps;
+    co_await Wait(fGaugeStep);
+    for (int i = 0; i < kBoxBarSteps; ++i) {
+        const float next = imageGaugeBar->fillAmount + increment;
+        if (next > 1) break;
+        imageGaugeBar->fillAmount = next;
+        co_await Wait(fGaugeStep);
+    }
+    // A filled box starts empty.
+    if (imageGaugeBar->fillAmount >= 1) imageGaugeBar->fillAmount = 0;
+}
+
+// ---- Failed, end ----
+
+void UIManager::ShowFailedPopup() {
+    objPopupEnd->SetActive(true);
+    objPopupClear->SetActive(false);
+    ShowPopup(objPopupFailed, animatorPopupFailed);
+    // The failed-round lesson is shown once, on the first loss from the fifth stage on.
+    if (Prefs::GetInt("IsFirstFail", 1) == 1 &&
+        Instance<PlayerInfoManager>().currentStageNum >= kFirstFailTutorialStage) {
+        Prefs::SetInt("IsFirstFail", 0);
+        Prefs::Save();
+        ShowFailedTutoPopup();
+    }
+}
+
+void UIManager::HideEndPopup() {
+    objPopupEnd->SetActive(false);
+}
+bool UIManager::IsActivedEndPopup() const {
+    return objPopupEnd->activeSelf();
+}
+
+// ---- Option, review, reward offer ----
+
+void UIManager::ShowOptionPopup() {
+    Instance<PlayerInfoManager>().HideRewardPopup();
+    ShowPopup(objPopupOption, animatorPopupOption);
+}
+void UIManager::HideOptionPopup() {
+    objPopupOption->SetActive(false);
+}
+bool UIManager::IsActivedOptionPopup() const {
+    return objPopupOption->activeSelf();
+}
+
+void UIManager::ShowReviewPopup() {
+    ShowPopup(objPopupReview, animatorPopupReview);
+}
+void UIManager::HideReviewPopup() {
+    objPopupReview->SetActive(false);
+}
+bool UIManager::IsActivedReviewPopup() const {
+    return objPopupReview->activeSelf();
+}
+
+void UIManager::ShowRewardPopup() {
+    ShowPopup(objPopupReward, animatorPopupReward);
+}
+void UIManager::HideRewardPopup() {
+    objPopupReward->SetActive(false);
+}
+bool UIManager::IsActivedRewardPopup() const {
+    return objPopupReward->activeSelf();
+}
+
+// ---- The failed-round lessons ----
+
+void UIManager::ShowFailedTutoPopup() {
+    objFailedTutoPopup->SetActive(true);
+}
+void UIManager::HideFailedTutoPopup() {
+    objFailedTutoPopup->SetActive(false);
+}
+void UIManager::ShowItemTutoPopup() {
+    objItemTutoPopup->SetActive(true);
+}
+void UIManager::HideItemTutoPopup() {
+    objItemTutoPopup->SetActive(false);
+}
+void UIManager::HideTutorialPopup() {
+    objPopupTutorial->SetActive(false);
+}
+
+void UIManager::HideAllPopup() {
+    HideEndPopup();
+    HideOptionPopup();
+    HideChargePopup();
+    HideRewardPopup();
+    HideTutorialPopup();
+    HideReviewPopup();
+    HideAutoButton();
+    HideAutoLock();
+    HideAutoLockNoti();
+    HideFailedTutoPopup();
+    HideItemTutoPopup();
+}
+
+}  // namespace qv

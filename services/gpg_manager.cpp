@@ -1,0 +1,102 @@
+#include "services/gpg_manager.h"
+
+#include "platform/config.h"
+#include "platform/prefs.h"
+
+namespace qv {
+
+QV_REGISTER_BEHAVIOUR(GPGManager);
+
+namespace {
+constexpr const char* kLoginLog = "LoginLog";
+// The values of "LoginLog".
+constexpr int kNeverSignedIn = 0;
+constexpr int kAutomaticPending = 1;
+constexpr int kSignInSucceeded = 2;
+
+constexpr int kAutomaticLogin = 0;
+constexpr int kLoginForLeaderboard = 1;
+constexpr int kLoginForAchievements = 2;
+
+constexpr double kUnlockedPercent = 100;
+}  // namespace
+
+GPGManager::GPGManager()
+    : leaderboardStage(Config::String("gamesService.leaderboardStage")), service_(MakeGamesService()) {
+    for (size_t i = 0; i < achievements.size(); ++i)
+        achievements[i] = Config::String("gamesService.achievements." + std::to_string(i));
+}
+
+void GPGManager::RegisterHandlers(HandlerTable& handlers) {
+    handlers.Add("GPGManager.ShowLeaderBoard", [this](std::string_view) { ShowLeaderBoard(); });
+    handlers.Add("GPGManager.ShowAchievements", [this](std::string_view) { ShowAchievements(); });
+}
+
+void GPGManager::UseService(std::unique_ptr<GamesService> service) {
+    service_ = std::move(service);
+    IsAuthenticating = false;
+}
+
+void GPGManager::LoginGamesService(int callIndex) {
+    if (Authenticated() || IsAuthenticating) return;
+    if (callIndex == kAutomaticLogin) {
+        // Only a player who signed in before is signed in unasked; a failure here leaves the mark at
+        // "pending", which stops further automatic attempts until a sign-in by hand succeeds.
+        if (Prefs::GetInt(kLoginLog, kNeverSignedIn) != kSignInSucceeded) return;
+        Prefs::SetInt(kLoginLog, kAutomaticPending);
+        Prefs::Save();
+    }
+    service_->Activate();
+    IsAuthenticating = true;
+    service_->Authenticate([this, callIndex](SignInStatus status) { OnSignInResult(callIndex, status); });
+}
+
+void GPGManager::OnSignInResult(int callIndex, SignInStatus status) {
+    IsAuthenticating = false;
+    if (status != SignInStatus::Success) return;
+    if (callIndex == kLoginForAchievements)
+        ShowAchievements();
+    else if (callIndex == kLoginForLeaderboard)
+        ShowLeaderBoard();
+    if (Prefs::GetInt(kLoginLog, kNeverSignedIn) != kSignInSucceeded) {
+        Prefs::SetInt(kLoginLog, kSignInSucceeded);
+        Prefs::Save();
+    }
+}
+
+void GPGManager::ShowLeaderBoard() {
+    if (IsAuthenticating) return;
+    if (Authenticated())
+        service_->ShowLeaderboardUI();
+    else
+        LoginGamesService(kLoginForLeaderboard);
+}
+
+void GPGManager::ShowAchievements() {
+    if (IsAuthenticating) return;
+    if (Authenticated())
+        service_->ShowAchievementsUI();
+    else
+        LoginGamesService(kLoginForAchievements);
+}
+
+void GPGManager::AddScoreToLeaderBoardStage(long long score) {
+    if (!Authenticated() || IsAuthenticating) return;
+    service_->ReportScore(score, leaderboardStage);
+}
+
+void GPGManager::OnUnlockAchievement(int mAchNum) {
+    if (!Authenticated() || IsAuthenticating) return;
+    if (mAchNum < 1 || mAchNum > static_cast<int>(achievements.size())) return;
+    service_->ReportProgress(achievements[static_cast<size_t>(mAchNum - 1)], kUnlockedPercent);
+}
+
+void GPGManager::WriteState(nlohmann::json& out) const {
+    out["leaderboardStage"] = leaderboardStage;
+    for (size_t i = 0; i < achievements.size(); ++i)
+        out["achievement" + std::to_string(i + 1)] = achievements[i];
+    out["IsAuthenticating"] = IsAuthenticating;
+    out["Authenticated"] = Authenticated();
+}
+
+}  // namespace qv

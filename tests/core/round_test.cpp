@@ -1,0 +1,196 @@
+// The course of a round on the real main scene: the clear with its star box, the loss and the continue,
+// next and home, the back key, the pause.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/headless/headless.h"
+#include "platform/input.h"
+#include "platform/local/house_ads.h"
+#include "platform/prefs.h"
+#include "screens/ui_manager.h"
+#include "services/ad_manager.h"
+#include "support/main_scene.h"
+
+namespace qv {
+namespace {
+
+using test::Cell;
+
+class RoundTest : public test::MainSceneTest {
+  protected:
+    PlayerInfoManager& player() { return Instance<PlayerInfoManager>(); }
+    UIManager& ui() { return Instance<UIManager>(); }
+    AdManager& ads() { return Instance<AdManager>(); }
+    HouseAdService& houseAds() { return static_cast<HouseAdService&>(ads().adService()); }
+
+    // Deals the stage and matches it away three by three until the round ends.
+    void PlayToClear(int stageNum, int tiles = 6) {
+        Deal(stageNum, test::RowStage(tiles, 2));
+        SettleBoard();
+        while (gm().isPlayable) {
+            ASSERT_TRUE(gm().CheckMatchAuto());
+            game.RunFor(1.0);
+        }
+    }
+    void PressBack() {
+        Engine::Get().events().SetBackKeyHeld(true);
+        game.Frames(1);
+        Engine::Get().events().SetBackKeyHeld(false);
+        game.RunFor(0.6);
+    }
+};
+
+TEST_F(RoundTest, AFirstClearFillsTheStarBoxAndPaysItsReward) {
+    struct Case {
+        int stage, starsBefore;
+        bool firstBox;
+    };
+    for (const Case c : {Case{4, 12, true}, Case{5, 27, false}}) {
+        SCOPED_TRACE(c.stage);
+        Prefs::SetInt("LastStageNum", c.stage - 1);
+        Prefs::SetInt("GetStarCount", c.starsBefore);
+        const int item1Before = player().item1Count;
+        PlayToClear(c.stage);
+        game.RunFor(0.5);
+        EXPECT_EQ(Prefs::GetInt("GetStarCount", -1), 0);
+        EXPECT_EQ(Prefs::GetInt("LastStageNum", -1), c.stage);
+        EXPECT_TRUE(ui().objPopupClear->activeSelf());
+        game.RunFor(1.5);
+        ASSERT_TRUE(player().IsActiveRewardResultPopup());
+        // The first box always pays the take-back item; later boxes a random one.
+        if (c.firstBox) {
+            EXPECT_EQ(player().item1Count, item1Before + 3);
+        }
+        player().HideRewardResultPopup();
+    }
+}
+
+TEST_F(RoundTest, AClearAgainAddsNothing) {
+    Prefs::SetInt("LastStageNum", 20);
+    Prefs::SetInt("GetStarCount", 9);
+    PlayToClear(10);
+    game.RunFor(2);
+    EXPECT_EQ(Prefs::GetInt("GetStarCount", -1), 9);
+    EXPECT_EQ(Prefs::GetInt("LastStageNum", -1), 20);
+    EXPECT_FALSE(ui().IsActivedReviewPopup());
+    EXPECT_FALSE(player().IsActiveRewardResultPopup());
+    EXPECT_TRUE(ui().IsActivedEndPopup());
+}
+
+TEST_F(RoundTest, AFirstClearOfStages10And50AsksForAReview) {
+    for (const auto& [stage, asks] : {std::pair{10, true}, {30, false}, {50, true}}) {
+        SCOPED_TRACE(stage);
+        Prefs::SetInt("LastStageNum", stage - 1);
+        PlayToClear(stage);
+        game.RunFor(1.6);
+        EXPECT_EQ(ui().IsActivedReviewPopup(), asks);
+        ui().HideReviewPopup();
+    }
+}
+
+TEST_F(RoundTest, NextAfterStage8ShowsNoAdOnTheFirstTurnAndOneOnTheNext) {
+    Prefs::SetInt("LastStageNum", 7);
+    ads().adCount = 0;
+    PlayToClear(8);
+    gm().NextGame();
+    game.Frames(2);
+    EXPECT_FALSE(houseAds().IsShowingFullScreenAd());
+    EXPECT_EQ(ads().adCount, 1);
+    game.RunFor(1.5);
+    EXPECT_EQ(player().currentStageNum, 9);
+    EXPECT_FALSE(ui().IsActivedEndPopup());
+
+    ASSERT_TRUE(ads().IsReadyInterstitialAd());
+    PlayToClear(9);
+    gm().NextGame();
+    game.Frames(2);
+    EXPECT_TRUE(houseAds().IsShowingFullScreenAd());
+    EXPECT_EQ(ads().adCount, 0);
+}
+
+TEST_F(RoundTest, NextAfterTheLastStageGoesHome) {
+    Prefs::SetInt("LastStageNum", 1498);
+    PlayToClear(1499);
+    gm().NextGame();
+    game.Frames(1);
+    EXPECT_FALSE(player().IsGameMode);
+    EXPECT_TRUE(player().objMenuCanvas->activeSelf());
+    EXPECT_EQ(player().currentStageNum, 1499);
+}
+
+TEST_F(RoundTest, AContinueLeavesThreeInTheQueueAndPutsFourBackCoveredWhereTheyLieUnder) {
+    // Layer 2's tile 0 lies over layer 1's tiles 0 and 1; it is picked fourth and its cover fifth.
+    std::vector<Cell> cells = {{2, 0}};
+    for (int p = 0; p < 9; ++p)
+        cells.push_back({1, p});
+    Deal(2, test::StageRecord(cells, {}, 7));
+    SettleBoard();
+    Tile* picks[] = {&BoardTile(1, 4), &BoardTile(1, 5), &BoardTile(1, 6), &BoardTile(2, 0),
+                     &BoardTile(1, 0), &BoardTile(1, 7), &BoardTile(1, 8)};
+    for (int i = 0; i < 7; ++i)
+        picks[i]->ChangeTileType(i);
+    for (int p : {1, 2, 3})
+        BoardTile(1, p).ChangeTileType(7);
+    for (Tile* tile : picks)
+        Pick(*tile, 0.45);
+    game.RunFor(1.0);
+    ASSERT_TRUE(ui().objPopupFailed->activeSelf());
+
+    gm().OnClickedButton4();
+    game.RunFor(1.0);
+    EXPECT_FALSE(ui().IsActivedEndPopup());
+    EXPECT_TRUE(gm().isPlayable);
+    EXPECT_EQ(player().item4Count, 4);
+    EXPECT_EQ(gm().arrayQueueTileTypes, (std::array<int, 7>{0, 1, 2, -1, -1, -1, -1}));
+    for (int i = 3; i < 7; ++i)
+        EXPECT_TRUE(picks[i]->isOn) << i;
+    EXPECT_FALSE(BoardTile(1, 0).isEnable);  // back under the tile of layer 2
+    EXPECT_TRUE(BoardTile(2, 0).isEnable);
+    EXPECT_TRUE(BoardTile(1, 7).isEnable);
+}
+
+TEST_F(RoundTest, TheBackKeyClosesWhatIsOpenOrPauses) {
+    LoseRound(2);
+    ASSERT_TRUE(ui().objPopupFailed->activeSelf());
+    PressBack();
+    EXPECT_FALSE(player().IsGameMode);
+    EXPECT_TRUE(player().objMenuCanvas->activeSelf());
+
+    Deal(2, test::RowStage(6, 2));
+    SettleBoard();
+    PressBack();
+    EXPECT_TRUE(ui().IsActivedOptionPopup());
+    PressBack();
+    EXPECT_FALSE(ui().IsActivedOptionPopup());
+}
+
+TEST_F(RoundTest, GoingToTheBackgroundDuringPlayOpensTheOptionPopup) {
+    Deal(2, test::RowStage(6, 2));
+    SettleBoard();
+    headless::SetInBackground(true);
+    game.Frames(1);
+    headless::SetInBackground(false);
+    game.Frames(1);
+    EXPECT_TRUE(ui().IsActivedOptionPopup());
+}
+
+TEST_F(RoundTest, TheFirstLossFromStage4OnTeachesTheContinueOnce) {
+    LoseRound(3);
+    EXPECT_FALSE(ui().objFailedTutoPopup->activeSelf());
+    EXPECT_EQ(Prefs::GetInt("IsFirstFail", 1), 1);
+    LoseRound(4);
+    EXPECT_TRUE(ui().objFailedTutoPopup->activeSelf());
+    EXPECT_EQ(Prefs::GetInt("IsFirstFail", 1), 0);
+
+    // Its button continues for free.
+    const int item4 = player().item4Count;
+    gm().OnClickedFailedTutoButton();
+    game.RunFor(1.0);
+    EXPECT_TRUE(gm().isPlayable);
+    EXPECT_EQ(player().item4Count, item4);
+    EXPECT_TRUE(ui().objItemTutoPopup->activeSelf());
+}
+
+}  // namespace
+}  // namespace qv

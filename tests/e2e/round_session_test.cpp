@@ -1,0 +1,102 @@
+// A player's session through the real program: the menu's play button, a stage played to a clear by
+// tapping tiles, next, a stage lost by filling the queue, the continue with item 4, and a restart that
+// finds the progress and the counts as they were left.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/headless_game.h"
+#include "support/program.h"
+
+namespace qv {
+namespace {
+
+using nlohmann::json;
+
+json GameState(test::Program& game) {
+    return game.Send("state")["state"];
+}
+
+std::map<int, int> QueueCounts(const json& gm) {
+    std::map<int, int> counts;
+    for (int t : gm["arrayQueueTileTypes"])
+        if (t != -1) ++counts[t];
+    return counts;
+}
+
+// Taps the uncovered tile that `rank` ranks highest (by how many of its type stand in the queue), then lets
+// half a second pass; false when no tile is uncovered or every rank is negative.
+template <class Rank>
+bool TapBest(test::Program& game, const json& gm, Rank rank) {
+    const std::map<int, int> queued = QueueCounts(gm);
+    const json* best = nullptr;
+    int bestRank = -1;
+    for (const json& tile : gm["tilesOnBoard"]) {
+        if (!tile["isEnable"]) continue;
+        const auto it = queued.find(tile["type"]);
+        const int r = rank(it == queued.end() ? 0 : it->second);
+        if (r > bestRank) bestRank = r, best = &tile;
+    }
+    if (!best) return false;
+    const json answer = game.Send("tap " + (*best)["path"].get<std::string>());
+    EXPECT_TRUE(answer["ok"]) << answer;
+    game.Send("wait 0.5");
+    return true;
+}
+
+int StoredInt(test::Program& game, const std::string& key) {
+    return game.Send("pref " + key)["value"];
+}
+
+TEST(RoundSessionTest, ClearNextLoseContinueAndARestartKeepsTheProgress) {
+    test::TempDir dir;
+    {
+        test::Program game(dir.path(), "--data-dir data --seed 11");
+        game.Send("wait 8");  // the splash, the title and the loading sequence
+        ASSERT_TRUE(game.Send("tap objButtonPlay")["ok"]);
+        game.Send("wait 2.5");  // the deal and the slide-in
+
+        // The first stage: the tile whose type stands most often in the queue, as a careful player picks.
+        for (int turns = 0; GameState(game)["GameMaster"]["isPlayable"]; ++turns) {
+            ASSERT_LT(turns, 80);
+            // Nothing to tap while the last three are still on their way out.
+            if (!TapBest(game, GameState(game)["GameMaster"], [](int queued) { return queued; }))
+                game.Send("wait 0.5");
+        }
+        game.Send("wait 2");
+        EXPECT_EQ(StoredInt(game, "LastStageNum"), 0);
+        EXPECT_EQ(StoredInt(game, "GetStarCount"), 3);
+        ASSERT_TRUE(game.Send("tap objButtonClearNext")["ok"]);
+        game.Send("wait 2.5");
+        EXPECT_EQ(GameState(game)["PlayerInfoManager"]["currentStageNum"], 1);
+
+        // The second stage is lost: seven picks, never a third of a type.
+        for (int picks = 0; picks < 7; ++picks)
+            ASSERT_TRUE(TapBest(game, GameState(game)["GameMaster"], [](int queued) { return 1 - queued; }))
+                << "no safe pick left after " << picks;
+        game.Send("wait 1");
+        json ui = GameState(game)["UIManager"];
+        ASSERT_TRUE(ui["objPopupFailed"]["active"]);
+        ASSERT_TRUE(game.Send("tap objButtonContinue")["ok"]);
+        game.Send("wait 1.5");
+        const json state = GameState(game);
+        EXPECT_TRUE(state["GameMaster"]["isPlayable"]);
+        EXPECT_EQ(state["GameMaster"]["listTileHistory"].size(), 3u);
+        EXPECT_FALSE(state["UIManager"]["objPopupEnd"]["active"]);
+        EXPECT_EQ(state["PlayerInfoManager"]["item4Count"], 4);
+        EXPECT_EQ(StoredInt(game, "Item4Count"), 4);
+        EXPECT_EQ(game.Quit(), 0);
+    }
+    test::Program again(dir.path(), "--data-dir data --seed 11");
+    again.Send("wait 8");
+    const json state = GameState(again);
+    EXPECT_EQ(state["PlayerInfoManager"]["currentStageNum"], 1);
+    EXPECT_EQ(state["PlayerInfoManager"]["item4Count"], 4);
+    EXPECT_EQ(state["PlayerInfoManager"]["item1Count"], 5);
+    EXPECT_EQ(state["MenuManager"]["textCurrentStage"], "CHAPTER 1-2");
+    EXPECT_EQ(again.Quit(), 0);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,120 @@
+// The round's display: the star gauge, the stage label, the item buttons and the clear popup's sequence.
+
+#include "screens/ui_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "support/main_scene.h"
+
+namespace qv {
+namespace {
+
+class UIManagerTest : public test::MainSceneTest {
+  protected:
+    UIManager& ui() { return Instance<UIManager>(); }
+    PlayerInfoManager& player() { return Instance<PlayerInfoManager>(); }
+    float gauge() { return ui().imageGauge->fillAmount; }
+    std::vector<bool> Shown(const std::vector<Element*>& elements) {
+        std::vector<bool> out;
+        for (const Element* e : elements)
+            out.push_back(e->activeSelf());
+        return out;
+    }
+};
+
+TEST_F(UIManagerTest, TheGaugeClimbsInStepsToItsTargetAndNeverDown) {
+    ui().InitStarGauge();
+    ui().FillStarGauge(0.5f);
+    game.RunFor(0.1);
+    EXPECT_GT(gauge(), 0.0f);
+    EXPECT_LT(gauge(), 0.5f);
+    game.RunFor(1.0);  // each 0.02 s step lasts two frames of 1/60 s
+    EXPECT_EQ(gauge(), 0.5f);
+    EXPECT_EQ(Shown(ui().objGaugeStars), (std::vector<bool>{true, true, false}));
+
+    ui().FillStarGauge(0.4f);
+    game.RunFor(0.5);
+    EXPECT_EQ(gauge(), 0.5f);
+}
+
+TEST_F(UIManagerTest, GaugeStarsAppearAtTheirThresholds) {
+    ui().imageGauge->fillAmount = 0.225f;
+    ui().RefreshStarGaugeStars();
+    EXPECT_EQ(Shown(ui().objGaugeStars), (std::vector<bool>{true, false, false}));
+    ui().imageGauge->fillAmount = 0.2249f;
+    ui().RefreshStarGaugeStars();
+    EXPECT_EQ(Shown(ui().objGaugeStars), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(UIManagerTest, TheStageLabelNamesChapterAndPlace) {
+    const std::pair<int, const char*> cases[] = {{0, "CHAPTER 1-1"},  {7, "CHAPTER 1-8"},
+                                                 {8, "CHAPTER 2-1"},  {19, "CHAPTER 2-12"},
+                                                 {20, "CHAPTER 3-1"}, {1499, "CHAPTER 76-20"}};
+    for (auto [stage, label] : cases) {
+        player().currentStageNum = stage;
+        ui().RefreshStageNum();
+        game.RunFor(0.3);
+        EXPECT_EQ(ui().textCurrentStage->text(), label) << stage;
+        EXPECT_EQ(ui().textClearStage->text(), label);
+    }
+}
+
+TEST_F(UIManagerTest, ItemButtonsShowByStage) {
+    const std::pair<int, std::vector<bool>> cases[] = {{1, {false, false, false}},
+                                                       {2, {true, false, false}},
+                                                       {4, {true, true, false}},
+                                                       {6, {true, true, true}}};
+    for (const auto& [stage, shown] : cases) {
+        ui().SetItemButtons(stage);
+        EXPECT_EQ(Shown(ui().objItemButton), shown) << stage;
+    }
+}
+
+TEST_F(UIManagerTest, AFirstClearThatFillsTheFirstBoxRunsTheBarToFullAndEmpty) {
+    Prefs::SetInt("LastStageNum", 3);
+    player().currentStageNum = 4;
+    ui().ShowClearPopup(true, 0, true);
+    EXPECT_EQ(ui().textGetStarCount->text(), "0 / 30");
+    EXPECT_FLOAT_EQ(ui().imageGaugeBar->fillAmount, 12.0f / 15);
+    EXPECT_FALSE(ui().objButtonClearNext->activeSelf());
+    game.RunFor(0.2);
+    EXPECT_GT(ui().imageGaugeBar->fillAmount, 12.0f / 15);
+    game.RunFor(1.3);
+    EXPECT_EQ(ui().imageGaugeBar->fillAmount, 0.0f);
+    EXPECT_TRUE(ui().objButtonClearNext->activeSelf());
+}
+
+TEST_F(UIManagerTest, AReplayedClearDropsNoStarsAndShowsTheButtonsSooner) {
+    Prefs::SetInt("LastStageNum", 30);
+    player().currentStageNum = 10;
+    ui().imageClearStars[0]->element()->color.a = 0.25f;
+    ui().ShowClearPopup(false, 6, false);
+    EXPECT_EQ(ui().imageClearStars[0]->element()->color.a, 0.25f);
+    game.RunFor(0.25);
+    EXPECT_EQ(ui().imageClearStars[0]->element()->color.a, 1.0f);  // at rest in step C
+    game.RunFor(0.5);
+    EXPECT_TRUE(ui().objButtonClearNext->activeSelf());
+}
+
+TEST_F(UIManagerTest, TheLastStageOfAChapterRevealsItFully) {
+    Prefs::SetInt("LastStageNum", 7);  // stored by the clear before the popup opens
+    player().currentStageNum = 7;
+    ui().ShowClearPopup(true, 3, false);
+    game.RunFor(1.2);
+    EXPECT_EQ(ui().textClearChapterStar->text(), "24 / 24");
+    EXPECT_EQ(ui().imageClearChapterCover->fillAmount, 0.0f);
+    EXPECT_FALSE(ui().objClearStagePer->activeSelf());
+}
+
+TEST_F(UIManagerTest, TheChargePopupShowsTheFrameOfItsItemOnly) {
+    ui().ShowChargePopup(3);
+    EXPECT_TRUE(ui().IsActivedChargePopup());
+    EXPECT_EQ(Shown(ui().objFrameChargeItem), (std::vector<bool>{false, false, true, false}));
+    ui().ShowChargePopup(9);
+    EXPECT_EQ(Shown(ui().objFrameChargeItem), (std::vector<bool>{false, false, false, false}));
+}
+
+}  // namespace
+}  // namespace qv

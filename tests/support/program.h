@@ -1,0 +1,34 @@
+#pragma once
+// The real program on the headless backend, driven line by line through its script input: a test sends a
+// command, reads its one-line JSON answer, and decides the next move from it, as a player would.
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace qv::test {
+
+class Program {
+  public:
+    // Starts QUORVEL_BINARY --headless --script - with these arguments, in `dir`.
+    Program(const std::filesystem::path& dir, const std::string& arguments);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // One command; its answer (a JSON object with "ok"). Fails the test on a broken pipe.
+    nlohmann::json Send(const std::string& command);
+    // Sends quit and waits for the program; its exit status.
+    int Quit();
+
+  private:
+    pid_t pid_ = -1;
+    FILE* in_ = nullptr;   // the program's standard input
+    FILE* out_ = nullptr;  // its standard output
+};
+
+}  // namespace qv::test
