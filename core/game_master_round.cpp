@@ -1,6 +1,8 @@
 // The course of one round: the deal, the clear with its star box and the loss, then next, retry, continue
 // or the way home; the option popup, the back key and the pause.
 
+#include <algorithm>
+
 #include "core/game_master.h"
 #include "platform/prefs.h"
 #include "progress/data_master.h"
@@ -83,7 +85,8 @@ Routine GameMaster::PlayGameClear() {
     const int stage = player.currentStageNum;
     const bool isNewClear = stage > player.GetLastStage();
     bool isFullBox = false;
-    int stars = Prefs::GetInt("GetStarCount", 0);
+    // A count below zero (a damaged or edited store) reads as an empty box.
+    int stars = std::max(0, Prefs::GetInt("GetStarCount", 0));
     co_await NextFrame();
 
     for (int i = 0; i < static_cast<int>(std::size(kAchievementStages)); ++i)

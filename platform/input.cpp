@@ -53,7 +53,22 @@ bool IsAncestorOrSelf(const Element* ancestor, const Element* e) {
 
 }  // namespace
 
+void EventSystem::TrapBackKey() {
+    backTaken_ = false;
+    const bool isNewPress = backHeld_ && !backWasHeld_;
+    backWasHeld_ = backHeld_;
+    if (!backHeld_) return;
+    for (BackKeyTrap* trap : BackKeyTrap::All()) {
+        if (!trap->element() || !trap->element()->activeInHierarchy()) continue;
+        backTaken_ = true;
+        // The handler may close what holds the trap, so the list is not touched after it.
+        if (isNewPress && trap->onBack) trap->onBack();
+        return;
+    }
+}
+
 void EventSystem::Dispatch(const std::vector<Element*>& rootsInDrawOrder) {
+    TrapBackKey();
     era_ = resets_;
     batch_.clear();
     batch_.swap(pending_);
@@ -269,7 +284,8 @@ void EventSystem::Remove(int pointerId) {
 }
 
 bool Input::GetBackKey() {
-    return Engine::Get().events().backKeyHeld();
+    const EventSystem& events = Engine::Get().events();
+    return events.backKeyHeld() && !events.backKeyTaken();
 }
 
 }  // namespace qv

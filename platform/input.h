@@ -63,6 +63,8 @@ class EventSystem {
     void QueueReturn() { pendingText_.push_back("\n"); }
     void SetBackKeyHeld(bool held) { backHeld_ = held; }
     bool backKeyHeld() const { return backHeld_; }
+    // The key is held and a shown BackKeyTrap took it this frame.
+    bool backKeyTaken() const { return backTaken_; }
 
     // Delivers this frame's input to the elements under these roots (drawn last = hit first): the
     // pointer first, then the keys to the focused input field.
@@ -122,6 +124,9 @@ class EventSystem {
     unsigned resets_ = 0;
     unsigned era_ = 0;  // resets_ when the current dispatch began
     bool backHeld_ = false;
+    bool backWasHeld_ = false;  // at the last dispatch, so a trap acts once per press
+    bool backTaken_ = false;
+    void TrapBackKey();
 };
 
 // The game's view of the keys: the back key is Escape on a keyboard.

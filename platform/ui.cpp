@@ -179,6 +179,23 @@ void Text::WriteJson(json& out) const {
 
 // ---- Button
 
+namespace {
+std::vector<BackKeyTrap*>& Traps() {
+    static std::vector<BackKeyTrap*> traps;
+    return traps;
+}
+}  // namespace
+
+BackKeyTrap::BackKeyTrap() {
+    Traps().push_back(this);
+}
+BackKeyTrap::~BackKeyTrap() {
+    std::erase(Traps(), this);
+}
+const std::vector<BackKeyTrap*>& BackKeyTrap::All() {
+    return Traps();
+}
+
 void Button::Click() {
     if (!interactable || !element() || !element()->activeInHierarchy()) return;
     if (onClick) onClick();

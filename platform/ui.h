@@ -71,6 +71,20 @@ class Text : public Component {
     unsigned version_ = 0;
 };
 
+// Takes the back key while its element is shown, as a full-screen ad or a service's own screen does on a
+// phone: the game does not see the key, and `onBack` (when set) runs once per press.
+class BackKeyTrap : public Component {
+  public:
+    BackKeyTrap();
+    ~BackKeyTrap() override;
+    BackKeyTrap(const BackKeyTrap&) = delete;
+    BackKeyTrap& operator=(const BackKeyTrap&) = delete;
+    std::string_view TypeName() const override { return "BackKeyTrap"; }
+    std::function<void()> onBack;
+    // Every trap that exists, oldest first.
+    static const std::vector<BackKeyTrap*>& All();
+};
+
 class Button : public Component, public PointerHandler {
   public:
     std::string_view TypeName() const override { return "Button"; }

@@ -67,6 +67,8 @@ FullScreenAdView BuildFullScreenAdView(Element& sceneRoot) {
     Element& root = Root(sceneRoot, "HouseAdOverlay", kFullScreenAdSortingOrder);
     view.root = &root;
     view.link = &root.Add<HouseAdLink>(nullptr);
+    // The ad keeps the back key from the game under it.
+    root.Add<BackKeyTrap>();
 
     // The dim layer takes every tap that misses the card, so nothing under the ad reacts.
     Element& dim = root.AddChild("imageHouseAdDim");

@@ -139,6 +139,7 @@ void LocalGamesScreens::Build(Element& overlay) {
 void LocalGamesScreens::BuildLeaderboard(Element& overlay) {
     Element& panel = BuildScreen(overlay, "LeaderboardScreen", 460, "Leaderboard");
     leaderboard_ = panel.parent();
+    leaderboard_->Add<BackKeyTrap>().onBack = [this] { CloseScreens(); };
     leaderboardTitle_ =
         &AddCaption(Place(panel, "textBoard", kTop, {0, -125}, {kRowWidth, 44}), "", 30, kMuted);
 
@@ -159,6 +160,7 @@ void LocalGamesScreens::BuildLeaderboard(Element& overlay) {
 void LocalGamesScreens::BuildAchievements(Element& overlay) {
     achievementsPanel_ = &BuildScreen(overlay, "AchievementsScreen", -kRowsTop + kPanelFoot, "Achievements");
     achievements_ = achievementsPanel_->parent();
+    achievements_->Add<BackKeyTrap>().onBack = [this] { CloseScreens(); };
     achievementsSummary_ = &AddCaption(
         Place(*achievementsPanel_, "textSummary", kTop, {0, -125}, {kRowWidth, 44}), "", 30, kMuted);
     achievementRows_ = &Fill(*achievementsPanel_, "rows");

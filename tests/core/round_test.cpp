@@ -66,6 +66,15 @@ TEST_F(RoundTest, AFirstClearFillsTheStarBoxAndPaysItsReward) {
     }
 }
 
+TEST_F(RoundTest, ANegativeStoredStarCountCountsAsAnEmptyBox) {
+    Prefs::SetInt("LastStageNum", 5);
+    Prefs::SetInt("GetStarCount", -40);
+    PlayToClear(6);
+    game.RunFor(0.5);
+    EXPECT_EQ(Prefs::GetInt("GetStarCount", 0), 3);
+    EXPECT_EQ(ui().textGetStarCount->text(), "3 / 30");
+}
+
 TEST_F(RoundTest, AClearAgainAddsNothing) {
     Prefs::SetInt("LastStageNum", 20);
     Prefs::SetInt("GetStarCount", 9);

@@ -10,6 +10,7 @@
 #include "platform/config.h"
 #include "platform/engine.h"
 #include "platform/headless/headless.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/headless_game.h"
@@ -160,7 +161,11 @@ TEST_F(LocalGamesServiceTest, TheScreensShowTheStoreAboveTheGameAndClose) {
         EXPECT_EQ(TextOf(row + "/textState"), i == 1 ? "Unlocked" : "Locked") << row;
     }
     EXPECT_EQ(TextOf("AchievementsScreen/imagePanel/rows/8/textTitle"), "500 Stage Clear");
-    Tap(*Overlay("AchievementsScreen/imagePanel/buttonClose"));
+    // The back key closes the screen, as on a phone, and the game under it does not see the key.
+    Engine::Get().events().SetBackKeyHeld(true);
+    game.Frames(1);
+    EXPECT_FALSE(Input::GetBackKey());
+    Engine::Get().events().SetBackKeyHeld(false);
     EXPECT_FALSE(Shown("AchievementsScreen"));
     Tap(*SceneManager::Get().active()->root().Find("Canvas/buttonGame"));
     EXPECT_EQ(gameTaps, 1);

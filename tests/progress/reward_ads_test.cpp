@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine.h"
 #include "platform/local/house_ads.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
@@ -58,6 +59,26 @@ TEST_F(RewardAdsTest, AnAdClosedBeforeItsEndPaysNothing) {
     game.RunFor(1.0);
     EXPECT_EQ(player().item1Count, 0);
     EXPECT_FALSE(BoardTile(1, 0).isOn);
+}
+
+TEST_F(RewardAdsTest, TheBackKeyDuringAnAdStaysWithTheAd) {
+    DealRow(2, 6, 6);
+    player().CallRewardAdItemRandom();
+    game.Frames(2);
+    ASSERT_TRUE(houseAds().IsShowingFullScreenAd());
+    Engine::Get().events().SetBackKeyHeld(true);
+    game.RunFor(1.2);  // held: the game would act at 0, 0.5 and 1.0 s
+    Engine::Get().events().SetBackKeyHeld(false);
+    EXPECT_FALSE(ui().IsActivedOptionPopup());
+    EXPECT_TRUE(houseAds().IsShowingFullScreenAd());
+
+    // With the ad gone the key reaches the round again.
+    houseAds().fullScreenView()->close->Click();
+    game.RunFor(1.0);
+    Engine::Get().events().SetBackKeyHeld(true);
+    game.Frames(1);
+    Engine::Get().events().SetBackKeyHeld(false);
+    EXPECT_TRUE(ui().IsActivedOptionPopup());
 }
 
 TEST_F(RewardAdsTest, AContinuePaidByAnAdUsesNoItem) {

@@ -34,6 +34,18 @@ const PictureCase kPictures[] = {
     {"queue_bar", 640, 120, false},
     {"queue_warn", 660, 140, false},
     {"board_background", 720, 1280, true},
+    {"item_1", 128, 128, false},
+    {"item_4", 128, 128, false},
+    {"item_button", 140, 140, false},
+    {"count_badge", 56, 56, false},
+    {"star", 128, 128, false},
+    {"gauge_frame", 400, 40, false},
+    {"gauge_fill", 400, 32, false},
+    {"icon_option", 96, 96, false},
+    {"icon_close", 64, 64, false},
+    {"icon_gift", 128, 128, false},
+    {"popup_ribbon", 480, 110, false},
+    {"dim", 8, 8, true},
 };
 
 constexpr int kSkins = 5, kTileTypes = 34;
