@@ -7,9 +7,11 @@
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/local/house_ads.h"
+#include "platform/local/local_games_service.h"
 #include "platform/prefs.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
+#include "services/gpg_manager.h"
 #include "support/main_scene.h"
 
 namespace qv {
@@ -96,6 +98,21 @@ TEST_F(RoundTest, AFirstClearOfStages10And50AsksForAReview) {
         EXPECT_EQ(ui().IsActivedReviewPopup(), asks);
         ui().HideReviewPopup();
     }
+}
+
+TEST_F(RoundTest, AFirstClearReportsItsScoreAndItsAchievementWhenSignedIn) {
+    GPGManager& gpg = Instance<GPGManager>();
+    gpg.ShowLeaderBoard();  // signs in first
+    game.RunFor(1.5);
+    ASSERT_TRUE(gpg.Authenticated());
+    auto& service = static_cast<LocalGamesService&>(gpg.service());
+
+    Prefs::SetInt("LastStageNum", 23);
+    PlayToClear(24);
+    game.RunFor(0.5);
+    EXPECT_EQ(service.BestScore(gpg.leaderboardStage), 25);
+    EXPECT_EQ(service.Progress(gpg.achievements[1]), 100);
+    EXPECT_EQ(service.Progress(gpg.achievements[0]), 0);
 }
 
 TEST_F(RoundTest, NextAfterStage8ShowsNoAdOnTheFirstTurnAndOneOnTheNext) {
