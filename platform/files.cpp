@@ -151,8 +151,7 @@ fs::path DamagedName(const fs::path& file) {
     return name;
 }
 
-bool MoveAside(const fs::path& file, const fs::path& aside,
-               std::initializer_list<std::string_view> companions) {
+bool MoveAside(const fs::path& file, const fs::path& aside, const std::vector<std::string_view>& companions) {
     std::error_code ec;
     fs::rename(file, aside, ec);
     if (ec) return false;

@@ -3,10 +3,10 @@
 // store), the cache folder (the share picture) and the stage database built into the program.
 
 #include <filesystem>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv::Files {
 
@@ -39,6 +39,6 @@ std::filesystem::path DamagedName(const std::filesystem::path& file);
 // Renames the file to `aside`, and each companion that exists (the file's name plus a suffix such as
 // "-wal", a part of the same file) to `aside` plus that suffix; false when the file itself stays.
 bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside,
-               std::initializer_list<std::string_view> companions);
+               const std::vector<std::string_view>& companions);
 
 }  // namespace qv::Files

@@ -1,18 +1,21 @@
 #include "platform/prefs.h"
 
 #include <climits>
-#include <ctime>
 #include <ostream>
 #include <system_error>
 
 #include <sqlite3.h>
 
-#include "platform/files.h"
+#include "platform/sqlite_file.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using sqlite::Failure;
+using sqlite::OneLine;
+using sqlite::Problem;
+using sqlite::Statement;
 
 constexpr const char* kCreate = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER, value)";
 constexpr const char* kSelect = "SELECT key, kind, value FROM prefs";
@@ -21,38 +24,8 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 
-// Owns one prepared statement.
-class Statement {
-  public:
-    int Prepare(sqlite3* db, const char* sql) { return sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    sqlite3_stmt* get() const { return stmt_; }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
 int Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
-
-// Why a file could not be used. Only damage justifies moving the player's file aside; anything else (a
-// read-only folder, a lock held elsewhere) leaves it untouched.
-struct Problem {
-    bool damaged;
-    std::string reason;
-};
-
-Problem Failure(sqlite3* db, int code) {
-    int primary = code & 0xff;
-    return {primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT, sqlite3_errmsg(db)};
-}
-
-// SQLite's integrity report spans lines; the log gets one line per event.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    return text;
 }
 
 PrefValue IntValue(int v) {
@@ -113,36 +86,14 @@ int BindValue(sqlite3_stmt* stmt, const PrefValue& value) {
     return SQLITE_MISUSE;
 }
 
-// The write-ahead log belongs to the damaged file: left in place it would be replayed into the new one.
-bool MoveAside(const fs::path& file, const fs::path& aside) {
-    if (!Files::MoveAside(file, aside, {"-wal"})) return false;
-    fs::path shm = file;
-    shm += "-shm";
-    std::error_code ec;
-    fs::remove(shm, ec);
-    return true;
-}
-
-std::optional<Problem> CheckIntegrity(sqlite3* db) {
-    Statement check;
-    int rc = check.Prepare(db, "PRAGMA integrity_check(1)");
-    if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return Failure(db, rc);
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (!verdict || std::string_view(verdict) != "ok") return Problem{true, verdict ? verdict : "no verdict"};
-    return std::nullopt;
-}
-
 // Checks the file, then switches it to WAL with synchronous=FULL: a Save is rare (once per player action) and
 // the extra fsync makes a finished Save survive a power cut too, where NORMAL would only protect against the
 // app crashing.
 std::optional<Problem> Connect(const fs::path& file, sqlite3*& db, PrefsStore::Values& values) {
     values.clear();
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (std::optional<Problem> problem = sqlite::OpenChecked(file, db)) return problem;
+    int rc = Exec(db, kCreate);
     if (rc != SQLITE_OK) return Failure(db, rc);
-    if (sqlite3_db_readonly(db, "main") == 1) return Problem{false, "the store file is read-only"};
-    if (std::optional<Problem> problem = CheckIntegrity(db)) return problem;
-    if ((rc = Exec(db, kCreate)) != SQLITE_OK) return Failure(db, rc);
     // Preparing every statement Save uses proves the table has the expected shape, key constraint included.
     Statement select, upsert, erase;
     for (auto [stmt, sql] : {std::pair{&select, kSelect}, {&upsert, kUpsert}, {&erase, kDelete}}) {
@@ -173,30 +124,14 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, std::ostream& log) {
-    const fs::path folder = file.parent_path();
-    std::error_code ec;
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    std::optional<Problem> problem;
-    if (ec) problem = Problem{false, ec.message()};
-
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     store->path_ = file;
     store->log_ = &log;
-    if (!problem) problem = Connect(file, store->db_, store->values_);
-    if (problem && problem->damaged) {
-        sqlite3_close(store->db_);
-        store->db_ = nullptr;
-        fs::path aside = Files::DamagedName(file);
-        if (MoveAside(file, aside)) {
-            log << "prefs: " << file << " is damaged (" << OneLine(problem->reason) << "); moved it to "
-                << aside << " and starting from defaults\n";
-            problem = Connect(file, store->db_, store->values_);
-        } else {
-            problem->reason = "cannot move the damaged store " + file.string() + " aside";
-        }
-    }
+    const sqlite::Recovery recovery{"prefs", "starting from defaults", {"-wal"}, {"-shm"}};
+    const std::optional<Problem> problem = sqlite::ConnectRecovering(
+        file, store->db_, [&] { return Connect(file, store->db_, store->values_); }, recovery, log);
     if (problem) {
-        log << "prefs: cannot use the data folder " << folder << " (" << OneLine(problem->reason)
+        log << "prefs: cannot use the data folder " << file.parent_path() << " (" << OneLine(problem->reason)
             << "); settings are kept only until the game quits\n";
         return InMemory();
     }

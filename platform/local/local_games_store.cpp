@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <ostream>
 #include <string>
-#include <system_error>
 
 #include <sqlite3.h>
 
-#include "platform/files.h"
+#include "platform/sqlite_file.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
+using sqlite::Failure;
+using sqlite::OneLine;
+using sqlite::Problem;
+using sqlite::Statement;
 
 constexpr const char* kCreateScores =
     "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT PRIMARY KEY, best INTEGER NOT NULL)";
@@ -29,49 +31,8 @@ constexpr const char* kSubmitProgress =
 constexpr const char* kBestScore = "SELECT best FROM scores WHERE leaderboard = ?1";
 constexpr const char* kProgress = "SELECT percent FROM achievements WHERE achievement = ?1";
 
-// Owns one prepared statement.
-class Statement {
-  public:
-    int Prepare(sqlite3* db, const char* sql) { return sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    sqlite3_stmt* get() const { return stmt_; }
-
-  private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
 int BindId(sqlite3_stmt* stmt, std::string_view id) {
     return sqlite3_bind_text(stmt, 1, id.data(), static_cast<int>(id.size()), SQLITE_STATIC);
-}
-
-// Why a file could not be used. Only damage justifies moving the player's file aside; anything else (a
-// read-only folder, a lock held elsewhere) leaves it untouched.
-struct Problem {
-    bool damaged;
-    std::string reason;
-};
-
-Problem Failure(sqlite3* db, int code) {
-    const int primary = code & 0xff;
-    return {primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT,
-            db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
-}
-
-// SQLite's integrity report spans lines; the log gets one line per event.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    return text;
-}
-
-std::optional<Problem> CheckIntegrity(sqlite3* db) {
-    Statement check;
-    int rc = check.Prepare(db, "PRAGMA integrity_check(1)");
-    if (rc == SQLITE_OK) rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return Failure(db, rc);
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (!verdict || std::string_view(verdict) != "ok") return Problem{true, verdict ? verdict : "no verdict"};
-    return std::nullopt;
 }
 
 std::optional<Problem> CreateTables(sqlite3* db) {
@@ -90,34 +51,18 @@ std::optional<Problem> CreateTables(sqlite3* db) {
 
 // Opens the file and checks it; `db` is left for the caller to close either way.
 std::optional<Problem> Connect(const fs::path& file, sqlite3*& db) {
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Failure(db, rc);
-    if (sqlite3_db_readonly(db, "main") == 1) return Problem{false, "the file is read-only"};
-    if (std::optional<Problem> problem = CheckIntegrity(db)) return problem;
+    if (std::optional<Problem> problem = sqlite::OpenChecked(file, db)) return problem;
     return CreateTables(db);
 }
 
 }  // namespace
 
 std::unique_ptr<LocalGamesStore> LocalGamesStore::Open(const fs::path& file, std::ostream& log) {
-    std::error_code ec;
-    if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
-    std::optional<Problem> problem = ec ? Problem{false, ec.message()} : Connect(file, db);
-    if (problem && problem->damaged) {
-        sqlite3_close(db);
-        db = nullptr;
-        const fs::path aside = Files::DamagedName(file);
-        // A rollback journal belongs to the damaged file: left in place it would be replayed into the new
-        // one.
-        if (Files::MoveAside(file, aside, {"-journal"})) {
-            log << "games service: " << file << " is damaged (" << OneLine(problem->reason)
-                << "); moved it to " << aside << " and starting with no scores or achievements\n";
-            problem = Connect(file, db);
-        } else {
-            problem->reason = "cannot move the damaged file aside";
-        }
-    }
+    const sqlite::Recovery recovery{
+        "games service", "starting with no scores or achievements", {"-journal"}, {}};
+    const std::optional<Problem> problem = sqlite::ConnectRecovering(
+        file, db, [&] { return Connect(file, db); }, recovery, log);
     if (!problem) return std::unique_ptr<LocalGamesStore>(new LocalGamesStore(db, file, log));
 
     log << "games service: cannot use " << file << " (" << OneLine(problem->reason)
