@@ -23,22 +23,19 @@ void GameMaster::Bind(const Binder& b) {
 }
 
 void GameMaster::RegisterHandlers(HandlerTable& table) {
-    const auto add = [this, &table](const char* name, void (GameMaster::*op)()) {
-        table.Add(std::string("GameMaster.") + name, [this, op](std::string_view) { (this->*op)(); });
-    };
-    add("OnClickedButton1", &GameMaster::OnClickedButton1);
-    add("OnClickedButton2", &GameMaster::OnClickedButton2);
-    add("OnClickedButton3", &GameMaster::OnClickedButton3);
-    add("OnClickedButton4", &GameMaster::OnClickedButton4);
-    add("OnClickedAutoButton", &GameMaster::OnClickedAutoButton);
-    add("OnClickedAutoLockButton", &GameMaster::OnClickedAutoLockButton);
-    add("NextGame", &GameMaster::NextGame);
-    add("RetryGame", &GameMaster::RetryGame);
-    add("ReturnMenu", &GameMaster::ReturnMenu);
-    add("OnClickedOptionButton", &GameMaster::OnClickedOptionButton);
-    add("OnClickedRewardAdButton", &GameMaster::OnClickedRewardAdButton);
-    add("OnClickedFailedTutoButton", &GameMaster::OnClickedFailedTutoButton);
-    add("OnClickedItemTutoButton", &GameMaster::OnClickedItemTutoButton);
+    table.Add("GameMaster.OnClickedButton1", this, &GameMaster::OnClickedButton1);
+    table.Add("GameMaster.OnClickedButton2", this, &GameMaster::OnClickedButton2);
+    table.Add("GameMaster.OnClickedButton3", this, &GameMaster::OnClickedButton3);
+    table.Add("GameMaster.OnClickedButton4", this, &GameMaster::OnClickedButton4);
+    table.Add("GameMaster.OnClickedAutoButton", this, &GameMaster::OnClickedAutoButton);
+    table.Add("GameMaster.OnClickedAutoLockButton", this, &GameMaster::OnClickedAutoLockButton);
+    table.Add("GameMaster.NextGame", this, &GameMaster::NextGame);
+    table.Add("GameMaster.RetryGame", this, &GameMaster::RetryGame);
+    table.Add("GameMaster.ReturnMenu", this, &GameMaster::ReturnMenu);
+    table.Add("GameMaster.OnClickedOptionButton", this, &GameMaster::OnClickedOptionButton);
+    table.Add("GameMaster.OnClickedRewardAdButton", this, &GameMaster::OnClickedRewardAdButton);
+    table.Add("GameMaster.OnClickedFailedTutoButton", this, &GameMaster::OnClickedFailedTutoButton);
+    table.Add("GameMaster.OnClickedItemTutoButton", this, &GameMaster::OnClickedItemTutoButton);
 }
 
 void GameMaster::Start() {

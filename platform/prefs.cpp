@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <ostream>
-#include <system_error>
 
 #include <sqlite3.h>
 

@@ -86,6 +86,11 @@ class HandlerTable {
   public:
     using Handler = std::function<void(std::string_view argument)>;
     void Add(std::string name, Handler handler);
+    // A handler that calls an operation of the owner and takes no argument: the common case of a button.
+    template <class T>
+    void Add(std::string name, T* owner, void (T::*operation)()) {
+        Add(std::move(name), [owner, operation](std::string_view) { (owner->*operation)(); });
+    }
     const Handler* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 

@@ -68,19 +68,16 @@ void PlayerInfoManager::Bind(const Binder& b) {
 }
 
 void PlayerInfoManager::RegisterHandlers(HandlerTable& table) {
-    table.Add("PlayerInfoManager.ChargeItemAll", [this](std::string_view) { ChargeItemAll(); });
-    table.Add("PlayerInfoManager.CallRewardAdContinue", [this](std::string_view) { CallRewardAdContinue(); });
-    table.Add("PlayerInfoManager.CallRewardAdItem1", [this](std::string_view) { CallRewardAdItem1(); });
-    table.Add("PlayerInfoManager.CallRewardAdItem2", [this](std::string_view) { CallRewardAdItem2(); });
-    table.Add("PlayerInfoManager.CallRewardAdItem3", [this](std::string_view) { CallRewardAdItem3(); });
-    table.Add("PlayerInfoManager.CallRewardAdItemRandom",
-              [this](std::string_view) { CallRewardAdItemRandom(); });
-    table.Add("PlayerInfoManager.CallRewardAdItemDouble",
-              [this](std::string_view) { CallRewardAdItemDouble(); });
-    table.Add("PlayerInfoManager.HideRewardResultPopup",
-              [this](std::string_view) { HideRewardResultPopup(); });
-    table.Add("PlayerInfoManager.ShowRewardPopup", [this](std::string_view) { ShowRewardPopup(); });
-    table.Add("PlayerInfoManager.HideRewardPopup", [this](std::string_view) { HideRewardPopup(); });
+    table.Add("PlayerInfoManager.ChargeItemAll", this, &PlayerInfoManager::ChargeItemAll);
+    table.Add("PlayerInfoManager.CallRewardAdContinue", this, &PlayerInfoManager::CallRewardAdContinue);
+    table.Add("PlayerInfoManager.CallRewardAdItem1", this, &PlayerInfoManager::CallRewardAdItem1);
+    table.Add("PlayerInfoManager.CallRewardAdItem2", this, &PlayerInfoManager::CallRewardAdItem2);
+    table.Add("PlayerInfoManager.CallRewardAdItem3", this, &PlayerInfoManager::CallRewardAdItem3);
+    table.Add("PlayerInfoManager.CallRewardAdItemRandom", this, &PlayerInfoManager::CallRewardAdItemRandom);
+    table.Add("PlayerInfoManager.CallRewardAdItemDouble", this, &PlayerInfoManager::CallRewardAdItemDouble);
+    table.Add("PlayerInfoManager.HideRewardResultPopup", this, &PlayerInfoManager::HideRewardResultPopup);
+    table.Add("PlayerInfoManager.ShowRewardPopup", this, &PlayerInfoManager::ShowRewardPopup);
+    table.Add("PlayerInfoManager.HideRewardPopup", this, &PlayerInfoManager::HideRewardPopup);
 }
 
 void PlayerInfoManager::Awake() {

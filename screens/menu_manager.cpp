@@ -49,12 +49,11 @@ void MenuManager::Bind(const Binder& b) {
 }
 
 void MenuManager::RegisterHandlers(HandlerTable& table) {
-    table.Add("MenuManager.OnClickedStarStageButton",
-              [this](std::string_view) { OnClickedStarStageButton(); });
-    table.Add("MenuManager.ShowQuitPopup", [this](std::string_view) { ShowQuitPopup(); });
-    table.Add("MenuManager.HideQuitPopup", [this](std::string_view) { HideQuitPopup(); });
-    table.Add("MenuManager.QuitGame", [this](std::string_view) { QuitGame(); });
-    table.Add("MenuManager.ShowReviewPage", [this](std::string_view) { ShowReviewPage(); });
+    table.Add("MenuManager.OnClickedStarStageButton", this, &MenuManager::OnClickedStarStageButton);
+    table.Add("MenuManager.ShowQuitPopup", this, &MenuManager::ShowQuitPopup);
+    table.Add("MenuManager.HideQuitPopup", this, &MenuManager::HideQuitPopup);
+    table.Add("MenuManager.QuitGame", this, &MenuManager::QuitGame);
+    table.Add("MenuManager.ShowReviewPage", this, &MenuManager::ShowReviewPage);
 }
 
 void MenuManager::Init() {

@@ -75,14 +75,11 @@ void UIManager::Bind(const Binder& b) {
 }
 
 void UIManager::RegisterHandlers(HandlerTable& table) {
-    const auto add = [this, &table](const char* name, void (UIManager::*op)()) {
-        table.Add(std::string("UIManager.") + name, [this, op](std::string_view) { (this->*op)(); });
-    };
-    add("HideChargePopup", &UIManager::HideChargePopup);
-    add("ShowOptionPopup", &UIManager::ShowOptionPopup);
-    add("HideOptionPopup", &UIManager::HideOptionPopup);
-    add("HideReviewPopup", &UIManager::HideReviewPopup);
-    add("HideRewardPopup", &UIManager::HideRewardPopup);
+    table.Add("UIManager.HideChargePopup", this, &UIManager::HideChargePopup);
+    table.Add("UIManager.ShowOptionPopup", this, &UIManager::ShowOptionPopup);
+    table.Add("UIManager.HideOptionPopup", this, &UIManager::HideOptionPopup);
+    table.Add("UIManager.HideReviewPopup", this, &UIManager::HideReviewPopup);
+    table.Add("UIManager.HideRewardPopup", this, &UIManager::HideRewardPopup);
 }
 
 // ---- Star gauge ----

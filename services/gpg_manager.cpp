@@ -28,8 +28,8 @@ GPGManager::GPGManager()
 }
 
 void GPGManager::RegisterHandlers(HandlerTable& handlers) {
-    handlers.Add("GPGManager.ShowLeaderBoard", [this](std::string_view) { ShowLeaderBoard(); });
-    handlers.Add("GPGManager.ShowAchievements", [this](std::string_view) { ShowAchievements(); });
+    handlers.Add("GPGManager.ShowLeaderBoard", this, &GPGManager::ShowLeaderBoard);
+    handlers.Add("GPGManager.ShowAchievements", this, &GPGManager::ShowAchievements);
 }
 
 void GPGManager::UseService(std::unique_ptr<GamesService> service) {
