@@ -8,36 +8,29 @@
 
 namespace qv {
 
+namespace {
+
+// The count field of each item number, 1..4.
+constexpr int PlayerInfoManager::*kItemCounts[PlayerInfoManager::iItemCount] = {
+    &PlayerInfoManager::item1Count, &PlayerInfoManager::item2Count, &PlayerInfoManager::item3Count,
+    &PlayerInfoManager::item4Count};
+
+}  // namespace
+
+std::string PlayerInfoManager::ItemCountKey(int number) {
+    return "Item" + std::to_string(number) + "Count";
+}
+
 int& PlayerInfoManager::ItemCountRef(int number) {
-    switch (number) {
-        case 1:
-            return item1Count;
-        case 2:
-            return item2Count;
-        case 3:
-            return item3Count;
-        default:
-            return item4Count;
-    }
+    return this->*kItemCounts[number - 1];
 }
 
 int PlayerInfoManager::ItemCount(int number) const {
-    switch (number) {
-        case 1:
-            return item1Count;
-        case 2:
-            return item2Count;
-        case 3:
-            return item3Count;
-        case 4:
-            return item4Count;
-        default:
-            return 0;
-    }
+    return number >= 1 && number <= iItemCount ? this->*kItemCounts[number - 1] : 0;
 }
 
 void PlayerInfoManager::StoreItemCount(int number) {
-    Prefs::SetInt("Item" + std::to_string(number) + "Count", ItemCountRef(number));
+    Prefs::SetInt(ItemCountKey(number), ItemCountRef(number));
     Prefs::Save();
 }
 

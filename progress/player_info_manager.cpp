@@ -104,7 +104,7 @@ void PlayerInfoManager::Init() {
 
     // A count stored below zero (a damaged or edited store) reads as none.
     for (int n = 1; n <= iItemCount; ++n)
-        ItemCountRef(n) = std::max(0, Prefs::GetInt("Item" + std::to_string(n) + "Count", 0));
+        ItemCountRef(n) = std::max(0, Prefs::GetInt(ItemCountKey(n), 0));
 
     userId = Prefs::GetString("UserID", "");
     if (userId.empty()) userId = DefaultUserId(System::GetSystemLanguage());
@@ -113,7 +113,7 @@ void PlayerInfoManager::Init() {
         for (int n = 1; n <= iItemCount; ++n) {
             int& count = ItemCountRef(n);
             if (count <= kFirstLoginItemFloor) count = kFirstLoginItemCount;
-            Prefs::SetInt("Item" + std::to_string(n) + "Count", count);
+            Prefs::SetInt(ItemCountKey(n), count);
         }
         Prefs::SetInt("FirstLogin", 1);
         Prefs::Save();
