@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/sprite.h"
+#include "platform/local/overlay_widgets.h"
 
 namespace qv::local {
 
 namespace {
 
 constexpr Vec2 kReference{720, 1280};
-constexpr Color kInk{0.227f, 0.247f, 0.333f, 1};   // the game's dark caption colour
-constexpr Color kMuted{0.42f, 0.44f, 0.53f, 1};    // its lead-text colour
 constexpr Color kAccent{0.76f, 0.25f, 0.05f, 1};   // the logo's orange
 constexpr Color kDim{0.03f, 0.02f, 0.08f, 0.85f};  // behind the card
-constexpr Color kWhite{1, 1, 1, 1};
+constexpr float kBorder = 28;
 // A banner keeps the 320 x 50 shape of a phone banner.
 constexpr float kBannerAspect = 6.4f;
 
@@ -23,41 +21,6 @@ Element& Root(Element& sceneRoot, const char* name, int sortingOrder) {
     root.sortingOrder = sortingOrder;
     root.Add<CanvasScaler>().referenceResolution = kReference;
     return root;
-}
-
-Element& Place(Element& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Element& e = parent.AddChild(name);
-    e.rect.anchorMin = e.rect.anchorMax = anchor;
-    e.rect.anchoredPosition = position;
-    e.rect.sizeDelta = size;
-    return e;
-}
-
-void Stretch(Element& e) {
-    e.rect.anchorMin = {0, 0};
-    e.rect.anchorMax = {1, 1};
-    e.rect.sizeDelta = {0, 0};
-}
-
-Image& Picture(Element& e, const char* sprite, Color color, bool takesHits) {
-    Image& image = e.Add<Image>();
-    if (sprite) image.sprite = Sprite::Load(sprite);
-    e.color = color;
-    image.raycastTarget = takesHits;
-    return image;
-}
-
-void Sliced(Image& image) {
-    image.type = Image::Type::Sliced;
-    image.border = 28;
-}
-
-Text& Caption(Element& e, Color color, int fontSize, bool bold) {
-    Text& text = e.Add<Text>();
-    e.color = color;
-    text.fontSize = fontSize;
-    text.bold = bold;
-    return text;
 }
 
 }  // namespace
@@ -71,29 +34,29 @@ FullScreenAdView BuildFullScreenAdView(Element& sceneRoot) {
     root.Add<BackKeyTrap>();
 
     // The dim layer takes every tap that misses the card, so nothing under the ad reacts.
-    Element& dim = root.AddChild("imageHouseAdDim");
-    Stretch(dim);
-    Picture(dim, nullptr, kDim, true);
+    Element& dim = Fill(root, "imageHouseAdDim");
+    dim.color = kDim;
+    AddPicture(dim, "", 0, true);
 
     Element& card = Place(root, "imageHouseAdCard", {0.5f, 0.5f}, {0, 0}, {620, 820});
-    Sliced(Picture(card, "panel", kWhite, true));
+    AddPicture(card, "panel", kBorder, true);
     view.card = &card.Add<Button>();
     view.card->pressedScale = 1;
 
-    view.tag = &Caption(Place(card, "textHouseAdTag", {0.5f, 1}, {0, -50}, {560, 40}), kMuted, 24, true);
+    view.tag = &AddCaption(Place(card, "textHouseAdTag", {0.5f, 1}, {0, -50}, {560, 40}), "", 24, kMuted,
+                           Text::Align::MiddleCenter, true);
     Element& logo = Place(card, "imageHouseAdLogo", {0.5f, 1}, {0, -250}, {500, 300});
-    Picture(logo, "splash_logo", kWhite, false).preserveAspect = true;
-    view.message =
-        &Caption(Place(card, "textHouseAdMessage", {0.5f, 1}, {0, -500}, {540, 150}), kInk, 32, true);
-    view.countdown =
-        &Caption(Place(card, "textHouseAdCountdown", {0.5f, 0}, {0, 200}, {540, 50}), kAccent, 28, true);
+    AddPicture(logo, "splash_logo", 0, false).preserveAspect = true;
+    view.message = &AddCaption(Place(card, "textHouseAdMessage", {0.5f, 1}, {0, -500}, {540, 150}), "", 32,
+                               kInk, Text::Align::MiddleCenter, true);
+    view.countdown = &AddCaption(Place(card, "textHouseAdCountdown", {0.5f, 0}, {0, 200}, {540, 50}), "", 28,
+                                 kAccent, Text::Align::MiddleCenter, true);
 
     Element& close = Place(card, "buttonHouseAdClose", {0.5f, 0}, {0, 95}, {280, 88});
-    Sliced(Picture(close, "button", kAccent, true));
+    close.color = kAccent;
+    AddPicture(close, "button", kBorder, true);
     view.close = &close.Add<Button>();
-    Element& label = close.AddChild("textHouseAdClose");
-    Stretch(label);
-    Caption(label, kWhite, 32, true).SetText("Close");
+    AddCaption(Fill(close, "textHouseAdClose"), "Close", 32, kWhite, Text::Align::MiddleCenter, true);
     return view;
 }
 
@@ -127,17 +90,16 @@ BannerAdView BuildBannerAdView(Element& sceneRoot, float height) {
     strip.rect.anchorMax = {1, 1};
     strip.rect.pivot = {0.5f, 1};
     strip.rect.sizeDelta = {0, height};
-    view.strip = &Picture(strip, nullptr, {0, 0, 0, 0}, true);
+    strip.color = {0, 0, 0, 0};
+    view.strip = &AddPicture(strip, "", 0, true);
 
     const float width = std::min(kReference.x, height * kBannerAspect);
     Element& card = Place(strip, "imageHouseAdBanner", {0.5f, 0.5f}, {0, 0}, {width - 8, height - 8});
-    Sliced(Picture(card, "panel", kWhite, true));
+    AddPicture(card, "panel", kBorder, true);
     view.card = &card.Add<Button>();
     view.card->pressedScale = 1;
-    Element& text = card.AddChild("textHouseAdBanner");
-    Stretch(text);
-    Caption(text, kInk, std::max(12, static_cast<int>(height * 0.3f)), true)
-        .SetText("Quorvel · match three, clear the board!");
+    AddCaption(Fill(card, "textHouseAdBanner"), "Quorvel · match three, clear the board!",
+               std::max(12, static_cast<int>(height * 0.3f)), kInk, Text::Align::MiddleCenter, true);
     return view;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/local/local_games_screens.h"
 
+#include "platform/local/overlay_widgets.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -7,14 +8,19 @@ namespace qv {
 
 namespace {
 
+using local::AddCaption;
+using local::AddPicture;
+using local::Fill;
+using local::kInk;
+using local::kMuted;
+using local::kWhite;
+using local::Place;
+
 constexpr Vec2 kTop{0.5f, 1}, kBottom{0.5f, 0}, kCentre{0.5f, 0.5f}, kLeft{0, 0.5f}, kRight{1, 0.5f};
-constexpr Color kInk{0.227f, 0.247f, 0.333f, 1};
-constexpr Color kMuted{0.42f, 0.44f, 0.53f, 1};
 constexpr Color kDim{0, 0, 0, 0.6f};
 constexpr Color kRowLocked{0.945f, 0.953f, 0.973f, 1};
 constexpr Color kRowUnlocked{1, 0.925f, 0.69f, 1};
 constexpr Color kCloseButton{0.239f, 0.647f, 1, 1};
-constexpr Color kWhite{1, 1, 1, 1};
 constexpr float kPanelWidth = 640;
 constexpr float kRowWidth = 560;
 constexpr float kRowHeight = 74;
@@ -24,45 +30,6 @@ constexpr float kRowsTop = -200;
 constexpr float kPanelFoot = 150;
 constexpr float kPanelBorder = 28;
 constexpr float kButtonBorder = 24;
-
-Element& Place(Element& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
-    Element& e = parent.AddChild(std::move(name));
-    e.rect.anchorMin = e.rect.anchorMax = anchor;
-    e.rect.anchoredPosition = position;
-    e.rect.sizeDelta = size;
-    return e;
-}
-
-Element& Fill(Element& parent, std::string name) {
-    Element& e = parent.AddChild(std::move(name));
-    e.rect.anchorMin = {0, 0};
-    e.rect.anchorMax = {1, 1};
-    e.rect.sizeDelta = {0, 0};
-    return e;
-}
-
-// A picture stretched by its border, or a plain rectangle in the element's colour when `sprite` is empty.
-Image& AddPicture(Element& e, const std::string& sprite, float border, bool takesTaps) {
-    Image& image = e.Add<Image>();
-    if (!sprite.empty()) {
-        image.SetSprite(Sprite::Load(sprite));
-        image.type = Image::Type::Sliced;
-        image.border = border;
-    }
-    image.raycastTarget = takesTaps;
-    return image;
-}
-
-Text& AddCaption(Element& e, std::string caption, int fontSize, Color color,
-                 Text::Align align = Text::Align::MiddleCenter, bool bold = false) {
-    e.color = color;
-    Text& text = e.Add<Text>();
-    text.SetText(std::move(caption));
-    text.fontSize = fontSize;
-    text.align = align;
-    text.bold = bold;
-    return text;
-}
 
 }  // namespace
 
