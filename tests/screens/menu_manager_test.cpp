@@ -57,13 +57,15 @@ TEST_F(MenuTest, StartingAGameDealsTheStageAndHidesTheMenu) {
     menu().OnClickedStarStageButton();
     EXPECT_TRUE(player().IsGameMode);
     EXPECT_TRUE(player().IsActiveWaitFrame());
-    // A second start while the first runs is ignored.
-    menu().OnClickedStartGameButton();
     game.RunFor(1.0);
     EXPECT_FALSE(player().objMenuCanvas->activeSelf());
     EXPECT_FALSE(player().IsActiveWaitFrame());
     EXPECT_GT(gm().totalCount, 0);
     EXPECT_TRUE(gm().isPlayable);
+
+    // A start while a round is on is ignored: no wait frame, no new deal.
+    menu().OnClickedStartGameButton();
+    EXPECT_FALSE(player().IsActiveWaitFrame());
 }
 
 TEST_F(MenuTest, TheFirstStartFromStage8ShowsAnInterstitialThenTheBanner) {
