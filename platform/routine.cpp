@@ -158,14 +158,22 @@ bool IsRoutineRunning(const void* owner, std::string_view name) {
 }
 
 namespace {
-Routine InvokeAfter(double seconds, std::function<void()> action) {
-    co_await Wait(seconds);
+Routine InvokeAfter(double seconds, bool realtime, std::function<void()> action) {
+    if (realtime) {
+        co_await WaitRealtime(seconds);
+    } else {
+        co_await Wait(seconds);
+    }
     action();
 }
 }  // namespace
 
 void Invoke(const void* owner, std::string name, double seconds, std::function<void()> action) {
-    StartRoutine(owner, std::move(name), InvokeAfter(seconds, std::move(action)));
+    StartRoutine(owner, std::move(name), InvokeAfter(seconds, false, std::move(action)));
+}
+
+void InvokeRealtime(const void* owner, std::string name, double seconds, std::function<void()> action) {
+    StartRoutine(owner, std::move(name), InvokeAfter(seconds, true, std::move(action)));
 }
 
 }  // namespace qv

@@ -141,5 +141,7 @@ void StopAllRoutines(const void* owner);
 bool IsRoutineRunning(const void* owner, std::string_view name);
 // Runs `action` after `seconds` of game time, as a routine named `name`.
 void Invoke(const void* owner, std::string name, double seconds, std::function<void()> action);
+// The same after `seconds` of real time, which no slowing of the game's time holds back.
+void InvokeRealtime(const void* owner, std::string name, double seconds, std::function<void()> action);
 
 }  // namespace qv

@@ -95,7 +95,7 @@ void HouseAdService::InitializeSdk() {
         reportedMissingKey_ = true;
         return;
     }
-    Post("Initialize", Seconds(settings.initSeconds), [this] {
+    InvokeRealtime(this, "Initialize", Seconds(settings.initSeconds), [this] {
         initialized_ = true;
         if (auto handler = initializedHandler_) handler();
     });
@@ -110,15 +110,6 @@ AdInfo HouseAdService::Info(const std::string& adUnitId, AdFormat format,
     return AdInfo{adUnitId, FormatName(format), kNetworkName, placement, 0};
 }
 
-void HouseAdService::Post(std::string name, double seconds, std::function<void()> action) {
-    StartRoutine(this, std::move(name), PlayAfter(seconds, std::move(action)));
-}
-
-Routine HouseAdService::PlayAfter(double seconds, std::function<void()> action) {
-    co_await WaitRealtime(seconds);
-    action();
-}
-
 void HouseAdService::Fire(AdFormat format, AdEvents::Handler AdEvents::*event, const AdInfo& info) {
     // A copy, so a handler may replace the handlers while it runs.
     if (AdEvents::Handler handler = events_[format].*event) handler(info.adUnitId, info);
@@ -126,7 +117,7 @@ void HouseAdService::Fire(AdFormat format, AdEvents::Handler AdEvents::*event, c
 
 void HouseAdService::PostFailure(AdFormat format, AdEvents::FailureHandler AdEvents::*event,
                                  const std::string& adUnitId, AdError error) {
-    Post("Failure:" + adUnitId, 0, [this, format, event, adUnitId, error = std::move(error)] {
+    InvokeRealtime(this, "Failure:" + adUnitId, 0, [this, format, event, adUnitId, error = std::move(error)] {
         if (AdEvents::FailureHandler handler = events_[format].*event) handler(adUnitId, error);
     });
 }
@@ -161,7 +152,7 @@ void HouseAdService::Load(const std::string& adUnitId, AdFormat format) {
     const std::string routine = "Load:" + adUnitId;
     // A unit that has an ad, shows one or is loading one takes no second load.
     if (unit.state != UnitState::Idle || IsRoutineRunning(this, routine)) return;
-    Post(routine, Seconds(settings.loadSeconds), [this, adUnitId, format] {
+    InvokeRealtime(this, routine, Seconds(settings.loadSeconds), [this, adUnitId, format] {
         Unit& loading = units_.at(adUnitId);
         if (rand_.Value() < settings.fillRate) {
             loading.state = UnitState::Ready;
@@ -201,8 +192,8 @@ void HouseAdService::Show(const std::string& adUnitId, AdFormat format, const st
     }
     unit.state = UnitState::Showing;
     showing_ = Showing{adUnitId, format, placement};
-    Post("Display:" + adUnitId, 0,
-         [this, adUnitId, format, placement] { Display(adUnitId, format, placement); });
+    InvokeRealtime(this, "Display:" + adUnitId, 0,
+                   [this, adUnitId, format, placement] { Display(adUnitId, format, placement); });
 }
 
 void HouseAdService::Display(const std::string& adUnitId, AdFormat format, const std::string& placement) {
@@ -245,8 +236,8 @@ void HouseAdService::Close() {
     showing_.reset();
     units_.at(closed.adUnitId).state = UnitState::Idle;
     const AdInfo info = Info(closed.adUnitId, closed.format, closed.placement);
-    Post("Hidden:" + closed.adUnitId, 0,
-         [this, info, format = closed.format] { Fire(format, &AdEvents::hidden, info); });
+    InvokeRealtime(this, "Hidden:" + closed.adUnitId, 0,
+                   [this, info, format = closed.format] { Fire(format, &AdEvents::hidden, info); });
 }
 
 bool HouseAdService::BuildOverlay() {
@@ -264,8 +255,8 @@ bool HouseAdService::BuildOverlay() {
     overlay_->card->onClick = [this] {
         if (!showing_) return;
         const AdInfo info = Info(showing_->adUnitId, showing_->format, showing_->placement);
-        Post("Clicked", 0,
-             [this, info, format = showing_->format] { Fire(format, &AdEvents::clicked, info); });
+        InvokeRealtime(this, "Clicked", 0,
+                       [this, info, format = showing_->format] { Fire(format, &AdEvents::clicked, info); });
     };
     overlay_->close->onClick = [this] { Close(); };
     return true;
@@ -307,7 +298,7 @@ void HouseAdService::LoadBanner() {
         return;
     }
     if (bannerState_->state != UnitState::Idle || IsRoutineRunning(this, "BannerLoad")) return;
-    Post("BannerLoad", Seconds(settings.loadSeconds), [this, adUnitId] {
+    InvokeRealtime(this, "BannerLoad", Seconds(settings.loadSeconds), [this, adUnitId] {
         if (rand_.Value() < settings.fillRate) {
             bannerState_->state = UnitState::Ready;
             Fire(AdFormat::Banner, &AdEvents::loaded, Info(adUnitId, AdFormat::Banner));
@@ -324,7 +315,8 @@ void HouseAdService::RefreshBanner() {
     banner_->root->SetActive(true);
     bannerState_->state = UnitState::Showing;
     const AdInfo info = Info(bannerState_->adUnitId, AdFormat::Banner);
-    Post("BannerImpression", 0, [this, info] { Fire(AdFormat::Banner, &AdEvents::revenuePaid, info); });
+    InvokeRealtime(this, "BannerImpression", 0,
+                   [this, info] { Fire(AdFormat::Banner, &AdEvents::revenuePaid, info); });
 }
 
 bool HouseAdService::BuildBannerView() {
@@ -340,7 +332,8 @@ bool HouseAdService::BuildBannerView() {
     };
     banner_->card->onClick = [this] {
         const AdInfo info = Info(bannerState_->adUnitId, AdFormat::Banner);
-        Post("BannerClicked", 0, [this, info] { Fire(AdFormat::Banner, &AdEvents::clicked, info); });
+        InvokeRealtime(this, "BannerClicked", 0,
+                       [this, info] { Fire(AdFormat::Banner, &AdEvents::clicked, info); });
     };
     return true;
 }

@@ -80,9 +80,6 @@ class HouseAdService : public AdService {
     };
 
     AdInfo Info(const std::string& adUnitId, AdFormat format, const std::string& placement = "") const;
-    // Runs `action` on the main loop `seconds` later (at the next frame for 0), as the routine `name`.
-    void Post(std::string name, double seconds, std::function<void()> action);
-    Routine PlayAfter(double seconds, std::function<void()> action);
     // Calls the handler now: for the steps that already run on the main loop.
     void Fire(AdFormat format, AdEvents::Handler AdEvents::*event, const AdInfo& info);
     // Reports a failure on the main loop, for the calls that find one at once.
