@@ -28,6 +28,11 @@ LocalGamesService::LocalGamesService(std::filesystem::path storeFile, std::ostre
       log_(log),
       catalog_(LocalGamesCatalog::FromConfig()) {}
 
+// The sign-in routines end with the service, which may go before its scene does.
+LocalGamesService::~LocalGamesService() {
+    StopAllRoutines(this);
+}
+
 void LocalGamesService::Activate() {
     Store();
 }
@@ -40,19 +45,18 @@ LocalGamesStore& LocalGamesService::Store() {
 void LocalGamesService::Authenticate(SignInCallback callback) {
     Activate();
     if (signedIn_) {
-        StartRoutine(this, "PlaySignedIn", PlaySignedIn(alive_, std::move(callback)));
+        StartRoutine(this, "PlaySignedIn", PlaySignedIn(std::move(callback)));
         return;
     }
     waiting_.push_back(std::move(callback));
     if (signingIn_) return;
     signingIn_ = true;
     if (LocalGamesScreens* screens = LocalGamesScreens::OfActiveScene()) screens->ShowSignInCard(kSigningIn);
-    StartRoutine(this, "PlaySignIn", PlaySignIn(alive_));
+    StartRoutine(this, "PlaySignIn", PlaySignIn());
 }
 
-Routine LocalGamesService::PlaySignIn(std::weak_ptr<const bool> alive) {
+Routine LocalGamesService::PlaySignIn() {
     co_await WaitRealtime(kSignInSeconds);
-    if (alive.expired()) co_return;
     signingIn_ = false;
     signedIn_ = signInSucceeds;
     if (LocalGamesScreens* screens = LocalGamesScreens::OfActiveScene())
@@ -60,20 +64,18 @@ Routine LocalGamesService::PlaySignIn(std::weak_ptr<const bool> alive) {
     const SignInStatus status = signedIn_ ? SignInStatus::Success : SignInStatus::Canceled;
     std::vector<SignInCallback> waiting = std::move(waiting_);
     waiting_.clear();
-    for (const SignInCallback& callback : waiting) {
+    for (const SignInCallback& callback : waiting)
         if (callback) callback(status);
-        if (alive.expired()) co_return;
-    }
 
     co_await WaitRealtime(kResultSeconds);
     // A sign-in started meanwhile has the card now.
-    if (alive.expired() || signingIn_) co_return;
+    if (signingIn_) co_return;
     if (LocalGamesScreens* screens = LocalGamesScreens::OfActiveScene()) screens->HideSignInCard();
 }
 
-Routine LocalGamesService::PlaySignedIn(std::weak_ptr<const bool> alive, SignInCallback callback) {
+Routine LocalGamesService::PlaySignedIn(SignInCallback callback) {
     co_await NextFrame();
-    if (!alive.expired() && callback) callback(SignInStatus::Success);
+    if (callback) callback(SignInStatus::Success);
 }
 
 void LocalGamesService::ReportScore(long long score, std::string_view leaderboardId) {

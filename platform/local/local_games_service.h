@@ -28,6 +28,7 @@ class LocalGamesService : public GamesService {
     LocalGamesService();
     // `log` receives the store's messages and must outlive the service.
     LocalGamesService(std::filesystem::path storeFile, std::ostream& log);
+    ~LocalGamesService() override;
 
     void Activate() override;
     void Authenticate(SignInCallback callback) override;
@@ -47,9 +48,8 @@ class LocalGamesService : public GamesService {
 
   private:
     LocalGamesStore& Store();  // opened on first use, so a player who never signs in leaves no file
-    // The routines hold `alive` rather than trusting `this`: the service may end before they do.
-    Routine PlaySignIn(std::weak_ptr<const bool> alive);
-    Routine PlaySignedIn(std::weak_ptr<const bool> alive, SignInCallback callback);
+    Routine PlaySignIn();
+    Routine PlaySignedIn(SignInCallback callback);
 
     std::filesystem::path storeFile_;
     std::ostream& log_;
@@ -58,7 +58,6 @@ class LocalGamesService : public GamesService {
     std::vector<SignInCallback> waiting_;  // callers of the sign-in in progress
     bool signingIn_ = false;
     bool signedIn_ = false;
-    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 }  // namespace qv
