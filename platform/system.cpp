@@ -1,5 +1,6 @@
 #include "platform/system.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -102,15 +103,6 @@ int DaysInMonth(int year, int month) {
 }
 
 // Days since 1970-01-01 of a date in the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
-long DaysFromCivil(int year, int month, int day) {
-    year -= month <= 2;
-    const long era = (year >= 0 ? year : year - 399) / 400;
-    const long yearOfEra = year - era * 400;
-    const long dayOfYear = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
 // Printable for a log line: a refused link may hold anything.
 std::string Printable(const std::string& text) {
     std::string out;
@@ -199,6 +191,31 @@ DateTime Now() {
             local.tm_min,         local.tm_sec,     local.tm_wday};
 }
 
+long long SecondsOf(const DateTime& t) {
+    namespace c = std::chrono;
+    const c::sys_days date{c::year{t.year} / c::month{static_cast<unsigned>(t.month)} /
+                           c::day{static_cast<unsigned>(t.day)}};
+    return static_cast<long long>(date.time_since_epoch().count()) * 86400 + t.hour * 3600 + t.minute * 60 +
+           t.second;
+}
+
+DateTime DateTimeAt(long long seconds) {
+    namespace c = std::chrono;
+    const c::sys_seconds at{c::seconds{seconds}};
+    const c::sys_days date = c::floor<c::days>(at);
+    const c::year_month_day ymd{date};
+    const c::hh_mm_ss time{at - date};
+    DateTime t;
+    t.year = static_cast<int>(ymd.year());
+    t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    t.hour = static_cast<int>(time.hours().count());
+    t.minute = static_cast<int>(time.minutes().count());
+    t.second = static_cast<int>(time.seconds().count());
+    t.dayOfWeek = static_cast<int>(c::weekday{date}.c_encoding());
+    return t;
+}
+
 bool SetClockOverride(std::optional<DateTime> time) {
     if (!time) {
         Current().clock.reset();
@@ -209,8 +226,7 @@ bool SetClockOverride(std::optional<DateTime> time) {
                        t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
                        t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
     if (!valid) return false;
-    const long days = DaysFromCivil(t.year, t.month, t.day);
-    t.dayOfWeek = static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
+    t.dayOfWeek = DateTimeAt(SecondsOf(t)).dayOfWeek;
     Current().clock = t;
     return true;
 }

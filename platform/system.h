@@ -82,6 +82,10 @@ struct DateTime {
 };
 // Local date and time, or the override.
 DateTime Now();
+// A date and time as seconds on one line (from 1970-01-01 00:00, time zone ignored), and back: for the time
+// between two readings of Now().
+long long SecondsOf(const DateTime& t);
+DateTime DateTimeAt(long long seconds);
 // Stops the clock at this time for tests and scripts (nullopt lets it run again). The day of the week is
 // worked out from the date. False, and no change, for a date or time that does not exist.
 bool SetClockOverride(std::optional<DateTime> time);

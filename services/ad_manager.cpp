@@ -1,6 +1,5 @@
 #include "services/ad_manager.h"
 
-#include <chrono>
 #include <cstdio>
 
 #include "platform/config.h"
@@ -18,32 +17,6 @@ namespace {
 constexpr float kDefaultDisplayRatio = 1.78f;
 constexpr Color kBannerBackground{0, 0, 0, 0};
 constexpr const char* kCurrency = "USD";
-
-// Local date and time as seconds on one line, for the pacing arithmetic.
-int64_t ToSeconds(const System::DateTime& t) {
-    namespace c = std::chrono;
-    const c::sys_days date{c::year{t.year} / c::month{static_cast<unsigned>(t.month)} /
-                           c::day{static_cast<unsigned>(t.day)}};
-    return static_cast<int64_t>(date.time_since_epoch().count()) * 86400 + t.hour * 3600 + t.minute * 60 +
-           t.second;
-}
-
-System::DateTime FromSeconds(int64_t seconds) {
-    namespace c = std::chrono;
-    const c::sys_seconds at{c::seconds{seconds}};
-    const c::sys_days date = c::floor<c::days>(at);
-    const c::year_month_day ymd{date};
-    const c::hh_mm_ss time{at - date};
-    System::DateTime t;
-    t.year = static_cast<int>(ymd.year());
-    t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
-    t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
-    t.hour = static_cast<int>(time.hours().count());
-    t.minute = static_cast<int>(time.minutes().count());
-    t.second = static_cast<int>(time.seconds().count());
-    t.dayOfWeek = static_cast<int>(c::weekday{date}.c_encoding());
-    return t;
-}
 
 std::string DateTimeText(const System::DateTime& t) {
     char text[32];
@@ -108,7 +81,8 @@ void AdManager::Init() {
     isLoadingInterstitialAd = false;
     isLoadingRewardedAd = false;
     // Back-dated, so the first interstitial is allowed at once.
-    adTime = FromSeconds(ToSeconds(System::Now()) - static_cast<int64_t>(fAdIntervalSeconds));
+    adTime =
+        System::DateTimeAt(System::SecondsOf(System::Now()) - static_cast<long long>(fAdIntervalSeconds));
     adCount = 1;
     service_->SetInitializedHandler([this] { OnInitialized(); });
     service_->SetSdkKey(Config::String("ads.sdkKey"));
@@ -268,8 +242,8 @@ Routine AdManager::PlayChecknterstitialLoadingDelay() {
 bool AdManager::IsAdAvailableTimeStage() {
     const System::DateTime now = System::Now();
     // A clock set back restarts the pacing from now instead of blocking for the size of the jump.
-    if (ToSeconds(adTime) > ToSeconds(now)) adTime = now;
-    return ToSeconds(now) - ToSeconds(adTime) >= fAdIntervalSeconds;
+    if (System::SecondsOf(adTime) > System::SecondsOf(now)) adTime = now;
+    return System::SecondsOf(now) - System::SecondsOf(adTime) >= fAdIntervalSeconds;
 }
 
 void AdManager::AddAdCount() {

@@ -188,6 +188,14 @@ TEST_F(SystemTest, TheClockCanBeStoppedAtAnExistingTime) {
     EXPECT_LE(now.dayOfWeek, 6);
 }
 
+TEST_F(SystemTest, SecondsBetweenTwoReadingsCrossDaysMonthsAndLeapDays) {
+    const System::DateTime leapNight{2024, 2, 29, 23, 59, 30, 4};
+    EXPECT_EQ(System::DateTimeAt(System::SecondsOf(leapNight) + 45),
+              (System::DateTime{2024, 3, 1, 0, 0, 15, 5}));
+    EXPECT_EQ(System::SecondsOf({2025, 1, 1, 0, 0, 0}) - System::SecondsOf({2024, 12, 31, 23, 59, 0}), 60);
+    EXPECT_EQ(System::DateTimeAt(System::SecondsOf(leapNight)), leapNight);
+}
+
 TEST_F(SystemTest, OnlyWebLinksOpen) {
     const char* refused[] = {
         "file:///etc/passwd",
