@@ -282,7 +282,7 @@ json ScriptRunner::Dump(const std::string& path) {
 json ScriptRunner::State() {
     Scene* scene = SceneManager::Get().active();
     json managers = json::object();
-    for (const Behaviour* b : scene->behaviours()) {
+    for (Behaviour* b : scene->behaviours()) {
         if (!b->IsManager()) continue;
         json fields = json::object();
         b->WriteState(fields);

@@ -1,65 +1,63 @@
 #include "core/game_master.h"
 
-#include "platform/describe.h"
+#include "platform/fields.h"
 
 namespace qv {
 
 QV_REGISTER_BEHAVIOUR(GameMaster);
 
-void GameMaster::Bind(const Binder& b) {
+void GameMaster::ListFields(Fields& f) {
     for (int i = 0; i < iLayerCount; ++i)
-        b.BindArray("arrayTilesLayer" + std::to_string(i + 1), arrayTilesLayerN[i], iArrayLayerLength);
-    b.BindArray("arrayTilesLayerSpecial", arrayTilesLayerSpecial, iArrayLayerSpecialLength);
-    b.BindArray("slotLayers", slotLayers, iLayerCount);
-    b.BindArray("objPosPoints", objPosPoints, 6);
-    b.Bind("objTileSlot", objTileSlot);
-    b.Bind("transFocusTilePoint", transFocusTilePoint);
-    b.Bind("objTouchBlockLayer", objTouchBlockLayer);
-    b.Bind("objQueueWarnEffect", objQueueWarnEffect);
-    b.BindArray("arrayQueueTiles", arrayQueueTiles, iArrayQueueLength);
-    b.BindArray("arrayQueueTiles", animatorQueueTiles, iArrayQueueLength);
-    b.BindArray("arrayAnimTiles", arrayAnimTiles, iArrayQueueLength);
-    b.BindArray("arrayAnimClearTiles", arrayAnimClearTiles, iArrayQueueLength);
-}
+        f.BoundChildren("arrayTilesLayer" + std::to_string(i + 1), arrayTilesLayerN[i], iArrayLayerLength);
+    // The board's tiles are shown as tilesOnBoard, below.
+    f.BoundChildren(QV_FIELD(arrayTilesLayerSpecial), iArrayLayerSpecialLength);
+    f.BoundChildren(QV_FIELD(slotLayers), iLayerCount);
+    f.BoundChildren(QV_FIELD(objPosPoints), 6);
+    f.Bound(QV_FIELD(objTileSlot));
+    f.Bound(QV_FIELD(transFocusTilePoint));
+    f.Ref(QV_FIELD(objTouchBlockLayer));
+    f.Ref(QV_FIELD(objQueueWarnEffect));
+    f.Children(QV_FIELD(arrayQueueTiles), iArrayQueueLength);
+    f.BoundChildren(QV_FIELD(animatorQueueTiles), iArrayQueueLength, "arrayQueueTiles");
+    f.BoundChildren(QV_FIELD(arrayAnimTiles), iArrayQueueLength);
+    f.BoundChildren(QV_FIELD(arrayAnimClearTiles), iArrayQueueLength);
 
-void GameMaster::RegisterHandlers(HandlerTable& table) {
-    table.Add("GameMaster.OnClickedButton1", this, &GameMaster::OnClickedButton1);
-    table.Add("GameMaster.OnClickedButton2", this, &GameMaster::OnClickedButton2);
-    table.Add("GameMaster.OnClickedButton3", this, &GameMaster::OnClickedButton3);
-    table.Add("GameMaster.OnClickedButton4", this, &GameMaster::OnClickedButton4);
-    table.Add("GameMaster.OnClickedAutoButton", this, &GameMaster::OnClickedAutoButton);
-    table.Add("GameMaster.OnClickedAutoLockButton", this, &GameMaster::OnClickedAutoLockButton);
-    table.Add("GameMaster.NextGame", this, &GameMaster::NextGame);
-    table.Add("GameMaster.RetryGame", this, &GameMaster::RetryGame);
-    table.Add("GameMaster.ReturnMenu", this, &GameMaster::ReturnMenu);
-    table.Add("GameMaster.OnClickedOptionButton", this, &GameMaster::OnClickedOptionButton);
-    table.Add("GameMaster.OnClickedRewardAdButton", this, &GameMaster::OnClickedRewardAdButton);
-    table.Add("GameMaster.OnClickedFailedTutoButton", this, &GameMaster::OnClickedFailedTutoButton);
-    table.Add("GameMaster.OnClickedItemTutoButton", this, &GameMaster::OnClickedItemTutoButton);
+    f.Value(QV_FIELD(tileTypeCount));
+    f.Value(QV_FIELD(leftCount));
+    f.Value(QV_FIELD(totalCount));
+    f.Value(QV_FIELD(layerMaxCount));
+    f.Value(QV_FIELD(arrayBlankLayer));
+    f.Value(QV_FIELD(arrayQueueTileTypes));
+    f.Held(QV_FIELD(listTileHistory));
+    f.Held(QV_FIELD(selectedTile));
+    f.Value(QV_FIELD(breakedQueueIndex));
+    f.Value(QV_FIELD(isDelayMatchBreak));
+    f.Value(QV_FIELD(isPlayable));
+    f.Value(QV_FIELD(isAutoPlay));
+    f.Value(QV_FIELD(arrayAnimTileTargets));
+    f.Value(QV_FIELD(arrayClearAnimTargets));
+
+    f.Handler(QV_OPERATION(GameMaster, OnClickedButton1));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedButton2));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedButton3));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedButton4));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedAutoButton));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedAutoLockButton));
+    f.Handler(QV_OPERATION(GameMaster, NextGame));
+    f.Handler(QV_OPERATION(GameMaster, RetryGame));
+    f.Handler(QV_OPERATION(GameMaster, ReturnMenu));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedOptionButton));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedRewardAdButton));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedFailedTutoButton));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedItemTutoButton));
 }
 
 void GameMaster::Start() {
     InitTileArray();
 }
 
-void GameMaster::WriteState(nlohmann::json& out) const {
-    out["tileTypeCount"] = tileTypeCount;
-    out["leftCount"] = leftCount;
-    out["totalCount"] = totalCount;
-    out["layerMaxCount"] = layerMaxCount;
-    out["arrayBlankLayer"] = arrayBlankLayer;
-    out["arrayQueueTileTypes"] = arrayQueueTileTypes;
-    out["arrayQueueTiles"] = DescribeComponents(arrayQueueTiles);
-    out["listTileHistory"] = DescribeComponents(listTileHistory);
-    out["selectedTile"] = selectedTile ? DescribeRef(selectedTile->element()) : nlohmann::json();
-    out["breakedQueueIndex"] = breakedQueueIndex;
-    out["isDelayMatchBreak"] = isDelayMatchBreak;
-    out["isPlayable"] = isPlayable;
-    out["isAutoPlay"] = isAutoPlay;
-    out["arrayAnimTileTargets"] = arrayAnimTileTargets;
-    out["arrayClearAnimTargets"] = arrayClearAnimTargets;
-    out["objTouchBlockLayer"] = DescribeRef(objTouchBlockLayer);
-    out["objQueueWarnEffect"] = DescribeRef(objQueueWarnEffect);
+void GameMaster::WriteState(nlohmann::json& out) {
+    Behaviour::WriteState(out);
     // The tiles on the board, for scripts that play: where each is, its type and whether it is uncovered.
     nlohmann::json onBoard = nlohmann::json::array();
     ForEachBoardTile([&onBoard](const Tile& tile) {

@@ -33,9 +33,8 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
 
     std::string_view TypeName() const override { return "GameMaster"; }
     bool IsManager() const override { return true; }
-    void Bind(const Binder& b) override;
-    void WriteState(nlohmann::json& out) const override;
-    void RegisterHandlers(HandlerTable& table) override;
+    void ListFields(Fields& f) override;
+    void WriteState(nlohmann::json& out) override;
     void Start() override;
 
     // ---- Board set-up (game_master_board.cpp) ----

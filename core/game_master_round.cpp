@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/game_master.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "progress/data_master.h"
 #include "progress/player_info_manager.h"
@@ -242,25 +243,18 @@ void GameMaster::OnApplicationPause(bool paused) {
 }
 
 void GameMaster::OnClickedReturnKey() {
-    PlayerInfoManager& player = Instance<PlayerInfoManager>();
-    UIManager& ui = Instance<UIManager>();
-    if (player.IsActiveRewardResultPopup()) {
-        player.HideRewardResultPopup();
-    } else if (ui.IsActivedRewardPopup()) {
-        ui.HideRewardPopup();
-    } else if (player.IsActiveRewardPopup()) {
-        player.HideRewardPopup();
-    } else if (ui.IsActivedReviewPopup()) {
-        ui.HideReviewPopup();
-    } else if (ui.IsActivedChargePopup()) {
-        ui.HideChargePopup();
-    } else if (ui.IsActivedEndPopup()) {
-        ReturnMenu();
-    } else if (ui.IsActivedOptionPopup()) {
-        ui.HideOptionPopup();
-    } else {
-        OnClickedOptionButton();
-    }
+    // The first open popup closes, in this order, and nothing else happens; with none open the round
+    // pauses. A new popup of the round or of the menu canvas is one more row.
+    static const BackKeyRow kOrder[] = {
+        Row(&PlayerInfoManager::IsActiveRewardResultPopup, &PlayerInfoManager::HideRewardResultPopup),
+        Row(&UIManager::IsActivedRewardPopup, &UIManager::HideRewardPopup),
+        Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
+        Row(&UIManager::IsActivedReviewPopup, &UIManager::HideReviewPopup),
+        Row(&UIManager::IsActivedChargePopup, &UIManager::HideChargePopup),
+        Row(&UIManager::IsActivedEndPopup, &GameMaster::ReturnMenu),
+        Row(&UIManager::IsActivedOptionPopup, &UIManager::HideOptionPopup),
+    };
+    if (!CloseFirstOpen(kOrder)) OnClickedOptionButton();
 }
 
 void GameMaster::OnClickedRewardAdButton() {

@@ -37,7 +37,7 @@ void StripBreaks(std::string_view text, std::string& out) {
 }
 }  // namespace
 
-void StageMapManager::WriteState(nlohmann::json& out) const {
+void StageMapManager::WriteState(nlohmann::json& out) {
     // 1,500 records of 1,387 characters would drown the rest of the state.
     out["listStageDB"]["Count"] = listStageDB.size();
 }

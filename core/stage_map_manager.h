@@ -18,7 +18,7 @@ class StageMapManager : public Behaviour, public SingleInstance<StageMapManager>
     std::string_view TypeName() const override { return "StageMapManager"; }
     bool IsManager() const override { return true; }
     void Start() override { LoadDBText(); }
-    void WriteState(nlohmann::json& out) const override;
+    void WriteState(nlohmann::json& out) override;
 
     // Reads the built-in stage text (or the one --stage-db put in its place).
     void LoadDBText();

@@ -30,6 +30,9 @@ struct AnimState {
 
 class AnimatorStates {
   public:
+    // The opening of every popup.
+    static constexpr std::string_view kPopupIn = "Animation_Popup_In";
+
     AnimatorStates() = delete;
     // Adds a state, or replaces the one of that name.
     static void Register(std::string name, AnimState state);

@@ -70,7 +70,7 @@ void PromptBounce(Element& e, float t, const AnimBase& base) {
 }  // namespace
 
 void AddBuiltinAnimStates(AnimStateTable& table) {
-    table["Animation_Popup_In"] = {0.3f, false, PopupIn};
+    table[std::string(AnimatorStates::kPopupIn)] = {0.3f, false, PopupIn};
     table["Animation_Popup_Idle"] = {0, false, Rest};
     table["Animation_Loop_Pulse"] = {1.0f, true, LoopPulse};
     table["Animation_Queue_Warning"] = {0.5f, true, QueueWarning};

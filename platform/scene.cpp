@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/engine.h"
+#include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/scene_builder.h"
 #include "platform/tween.h"
@@ -85,6 +86,18 @@ std::vector<std::string> HandlerTable::Names() const {
     for (const auto& [name, _] : handlers_)
         names.push_back(name);
     return names;
+}
+
+void Behaviour::Bind(const Binder& binder) {
+    Fields::Bind(*this, binder);
+}
+
+void Behaviour::RegisterHandlers(HandlerTable& handlers) {
+    Fields::Register(*this, handlers);
+}
+
+void Behaviour::WriteState(nlohmann::json& out) {
+    Fields::Write(*this, out);
 }
 
 Behaviour::~Behaviour() {

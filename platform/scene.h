@@ -19,6 +19,7 @@
 namespace qv {
 
 class Behaviour;
+class Fields;
 class Scene;
 
 // A scene that cannot start: a missing element, an unknown handler or component, a broken file.
@@ -103,15 +104,18 @@ class HandlerTable {
 class Behaviour : public Component {
   public:
     ~Behaviour() override;
-    virtual void Bind(const Binder&) {}
-    virtual void RegisterHandlers(HandlerTable&) {}
+    // The fields, values and handlers, each named once (platform/fields.h); Bind, RegisterHandlers and
+    // WriteState go through this list unless a behaviour overrides them.
+    virtual void ListFields(Fields&) {}
+    virtual void Bind(const Binder& binder);
+    virtual void RegisterHandlers(HandlerTable& handlers);
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
     // The app went to the background (true) or came back (false).
     virtual void OnApplicationPause(bool /*paused*/) {}
     // Fields under their game names, for the script's `state`; only managers write them.
-    virtual void WriteState(nlohmann::json&) const {}
+    virtual void WriteState(nlohmann::json& out);
     virtual bool IsManager() const { return false; }
     bool enabled = true;
     Scene* scene() const { return scene_; }

@@ -6,6 +6,7 @@
 
 #include "platform/animator.h"
 #include "platform/physics2d.h"
+#include "platform/popup.h"
 #include "platform/ui.h"
 
 namespace qv {
@@ -248,6 +249,7 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              s.Read("state", a.defaultState);
              s.Read("playOnAwake", a.playOnAwake);
          }},
+        {"Popup", [](Settings&, Element& e) { e.Add<Popup>(); }},
         {"BoxCollider",
          [](Settings& s, Element& e) {
              auto& c = e.Add<BoxCollider>();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/animator.h"
-#include "platform/describe.h"
+#include "platform/fields.h"
+#include "platform/popup.h"
 #include "platform/launch.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -50,34 +50,48 @@ std::string DefaultUserId(SystemLanguage language) {
 
 }  // namespace
 
-void PlayerInfoManager::Bind(const Binder& b) {
-    b.Bind("objMenuCanvas", objMenuCanvas);
-    b.Bind("objWaitFrame", objWaitFrame);
-    b.Bind("objWaitBlackFrame", objWaitBlackFrame);
-    b.Bind("objPopupRewardResult", objPopupRewardResult);
-    b.BindArray("objRewardSlot", objRewardSlot, 2);
-    b.Bind("imageRewardResult1", imageRewardResult1);
-    b.Bind("imageRewardResult2", imageRewardResult2);
-    b.Bind("textRewardResult1", textRewardResult1);
-    b.Bind("textRewardResult2", textRewardResult2);
-    b.Bind("textRewardResultOK", textRewardResultOK);
-    b.Bind("objRewardOKButton", objRewardOKButton);
-    b.Bind("objRewardDoubleButton", objRewardDoubleButton);
-    b.Bind("objPopupReward", objPopupReward);
-    b.Bind("objPopupReward", animatorPopupReward);
-}
+void PlayerInfoManager::ListFields(Fields& f) {
+    f.Value(QV_FIELD(currentStageNum));
+    f.Value(QV_FIELD(IsClearMax));
+    f.Value(QV_FIELD(IsEditorMode));
+    f.Value(QV_FIELD(IsGameMode));
+    f.Value(QV_FIELD(IsUnlockMode));
+    f.Value(QV_FIELD(item1Count));
+    f.Value(QV_FIELD(item2Count));
+    f.Value(QV_FIELD(item3Count));
+    f.Value(QV_FIELD(item4Count));
+    f.Value(QV_FIELD(selectedPattern));
+    f.Value(QV_FIELD(selectedProfile));
+    f.Value(QV_FIELD(selectedTile));
+    f.Value(QV_FIELD(selectedWall));
+    f.Value(QV_FIELD(currentGalleryNum));
+    f.Value(QV_FIELD(isClickDelay));
+    f.Value(QV_FIELD(userId));
 
-void PlayerInfoManager::RegisterHandlers(HandlerTable& table) {
-    table.Add("PlayerInfoManager.ChargeItemAll", this, &PlayerInfoManager::ChargeItemAll);
-    table.Add("PlayerInfoManager.CallRewardAdContinue", this, &PlayerInfoManager::CallRewardAdContinue);
-    table.Add("PlayerInfoManager.CallRewardAdItem1", this, &PlayerInfoManager::CallRewardAdItem1);
-    table.Add("PlayerInfoManager.CallRewardAdItem2", this, &PlayerInfoManager::CallRewardAdItem2);
-    table.Add("PlayerInfoManager.CallRewardAdItem3", this, &PlayerInfoManager::CallRewardAdItem3);
-    table.Add("PlayerInfoManager.CallRewardAdItemRandom", this, &PlayerInfoManager::CallRewardAdItemRandom);
-    table.Add("PlayerInfoManager.CallRewardAdItemDouble", this, &PlayerInfoManager::CallRewardAdItemDouble);
-    table.Add("PlayerInfoManager.HideRewardResultPopup", this, &PlayerInfoManager::HideRewardResultPopup);
-    table.Add("PlayerInfoManager.ShowRewardPopup", this, &PlayerInfoManager::ShowRewardPopup);
-    table.Add("PlayerInfoManager.HideRewardPopup", this, &PlayerInfoManager::HideRewardPopup);
+    f.Ref(QV_FIELD(objMenuCanvas));
+    f.Ref(QV_FIELD(objWaitFrame));
+    f.Ref(QV_FIELD(objWaitBlackFrame));
+    f.Ref(QV_FIELD(objPopupRewardResult));
+    f.Children(QV_FIELD(objRewardSlot), 2);
+    f.Ref(QV_FIELD(imageRewardResult1));
+    f.Ref(QV_FIELD(imageRewardResult2));
+    f.Ref(QV_FIELD(textRewardResult1));
+    f.Ref(QV_FIELD(textRewardResult2));
+    f.Ref(QV_FIELD(textRewardResultOK));
+    f.Ref(QV_FIELD(objRewardOKButton));
+    f.Ref(QV_FIELD(objRewardDoubleButton));
+    f.Ref(QV_FIELD(objPopupReward));
+
+    f.Handler(QV_OPERATION(PlayerInfoManager, ChargeItemAll));
+    f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdContinue));
+    f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdItem1));
+    f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdItem2));
+    f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdItem3));
+    f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdItemRandom));
+    f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdItemDouble));
+    f.Handler(QV_OPERATION(PlayerInfoManager, HideRewardResultPopup));
+    f.Handler(QV_OPERATION(PlayerInfoManager, ShowRewardPopup));
+    f.Handler(QV_OPERATION(PlayerInfoManager, HideRewardPopup));
 }
 
 void PlayerInfoManager::Awake() {
@@ -177,30 +191,6 @@ int PlayerInfoManager::GetChapterNum(int mCurrentStage) {
 
 int PlayerInfoManager::GetChapterStageNum(int chapterTemp, int stageTemp) {
     return std::clamp(stageTemp - ChapterFirstStage(chapterTemp) + 1, 0, ChapterStageCount(chapterTemp));
-}
-
-void PlayerInfoManager::WriteState(nlohmann::json& out) const {
-    out["currentStageNum"] = currentStageNum;
-    out["IsClearMax"] = IsClearMax;
-    out["IsEditorMode"] = IsEditorMode;
-    out["IsGameMode"] = IsGameMode;
-    out["IsUnlockMode"] = IsUnlockMode;
-    out["item1Count"] = item1Count;
-    out["item2Count"] = item2Count;
-    out["item3Count"] = item3Count;
-    out["item4Count"] = item4Count;
-    out["selectedPattern"] = selectedPattern;
-    out["selectedProfile"] = selectedProfile;
-    out["selectedTile"] = selectedTile;
-    out["selectedWall"] = selectedWall;
-    out["currentGalleryNum"] = currentGalleryNum;
-    out["isClickDelay"] = isClickDelay;
-    out["userId"] = userId;
-    out["objMenuCanvas"] = DescribeRef(objMenuCanvas);
-    out["objWaitFrame"] = DescribeRef(objWaitFrame);
-    out["objWaitBlackFrame"] = DescribeRef(objWaitBlackFrame);
-    out["objPopupRewardResult"] = DescribeRef(objPopupRewardResult);
-    out["objPopupReward"] = DescribeRef(objPopupReward);
 }
 
 }  // namespace qv

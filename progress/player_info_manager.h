@@ -12,8 +12,8 @@
 
 namespace qv {
 
-class Animator;
 class Image;
+class Popup;
 class Text;
 
 class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoManager> {
@@ -27,12 +27,10 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
 
     std::string_view TypeName() const override { return "PlayerInfoManager"; }
     bool IsManager() const override { return true; }
-    void Bind(const Binder& b) override;
-    void RegisterHandlers(HandlerTable& table) override;
+    void ListFields(Fields& f) override;
     void Awake() override;
     void Start() override;
     void Update() override;
-    void WriteState(nlohmann::json& out) const override;
 
     // ---- Stored state and stage numbers (player_info_manager.cpp) ----
     void Init();
@@ -106,7 +104,7 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     Element* objWaitFrame = nullptr;
     Element* objWaitBlackFrame = nullptr;
 
-    Element* objPopupRewardResult = nullptr;
+    Popup* objPopupRewardResult = nullptr;
     std::vector<Element*> objRewardSlot;  // slot 0 the first reward, slot 1 the bonus
     Image* imageRewardResult1 = nullptr;
     Image* imageRewardResult2 = nullptr;
@@ -115,8 +113,7 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     Text* textRewardResultOK = nullptr;
     Element* objRewardOKButton = nullptr;
     Element* objRewardDoubleButton = nullptr;
-    Element* objPopupReward = nullptr;
-    Animator* animatorPopupReward = nullptr;
+    Popup* objPopupReward = nullptr;
 
     Random rand;
 

@@ -1,7 +1,7 @@
 // The reward result popup, which pays and shows a random item (and a bonus for one more ad), and the
 // menu's offer of a free item.
 
-#include "platform/animator.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -19,7 +19,6 @@ constexpr float kSlotStartScale = 0.6f;
 constexpr Vec2 kSlotCentre{0, 125};
 constexpr Vec2 kSlotLeft{-110, 125};
 constexpr Vec2 kSlotRight{110, 125};
-constexpr const char* kPopupIn = "Animation_Popup_In";
 
 struct RewardIconLook {
     float scale;
@@ -96,7 +95,7 @@ void PlayerInfoManager::ShowRewardResultPopup(bool isStarBox, int multiply, int 
     textRewardResultOK->SetText(ClaimCaption(DataMaster::CurrentLanguage()));
     ChargeItemRewardAd(itemIndex, multiply);
 
-    objPopupRewardResult->SetActive(true);
+    objPopupRewardResult->Show();
     objRewardOKButton->SetActive(false);
     objRewardDoubleButton->SetActive(isStarBox);
     GrowIn(objRewardSlot[0], kSlotCentre);
@@ -126,21 +125,20 @@ void PlayerInfoManager::ShowRewardResultOKButton() {
     objRewardOKButton->SetActive(true);
 }
 void PlayerInfoManager::HideRewardResultPopup() {
-    objPopupRewardResult->SetActive(false);
+    objPopupRewardResult->Hide();
 }
 bool PlayerInfoManager::IsActiveRewardResultPopup() const {
-    return objPopupRewardResult->activeSelf();
+    return objPopupRewardResult->IsActive();
 }
 
 void PlayerInfoManager::ShowRewardPopup() {
-    objPopupReward->SetActive(true);
-    animatorPopupReward->Play(kPopupIn);
+    objPopupReward->Show();
 }
 void PlayerInfoManager::HideRewardPopup() {
-    objPopupReward->SetActive(false);
+    objPopupReward->Hide();
 }
 bool PlayerInfoManager::IsActiveRewardPopup() const {
-    return objPopupReward->activeSelf();
+    return objPopupReward->IsActive();
 }
 
 }  // namespace qv

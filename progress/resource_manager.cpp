@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/fields.h"
+
 namespace qv {
 
 QV_REGISTER_BEHAVIOUR(ResourceManager);
@@ -58,8 +60,8 @@ std::shared_ptr<Sprite> ResourceManager::GetSpriteTiles(int indexTemp) const {
     return (*set)[indexTemp];
 }
 
-void ResourceManager::WriteState(nlohmann::json& out) const {
-    out["SelectedSkinNum"] = SelectedSkinNum;
+void ResourceManager::ListFields(Fields& f) {
+    f.Value(QV_FIELD(SelectedSkinNum));
 }
 
 }  // namespace qv

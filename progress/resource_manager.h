@@ -20,7 +20,7 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     bool IsManager() const override { return true; }
     // The pictures are loaded when the scene is built, so a missing one stops the start-up.
     void Awake() override;
-    void WriteState(nlohmann::json& out) const override;
+    void ListFields(Fields& f) override;
 
     // The picture of a tile type in the skin in use: spriteTiles1..4 for skins 1..4, spriteTiles otherwise.
     std::shared_ptr<Sprite> GetSpriteTiles(int indexTemp) const;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/game_master.h"
-#include "platform/animator.h"
 #include "platform/config.h"
-#include "platform/describe.h"
+#include "platform/fields.h"
 #include "platform/launch.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/system.h"
 #include "platform/tween.h"
@@ -24,7 +24,6 @@ QV_REGISTER_BEHAVIOUR(MenuManager);
 
 namespace {
 
-constexpr const char* kPopupIn = "Animation_Popup_In";
 constexpr float kReferenceWidth = 720;
 constexpr float kReferenceHeight = 1280;
 constexpr float kCameraSize = 5;
@@ -35,25 +34,23 @@ constexpr float kLoadingFadeTime = 0.4f;
 
 }  // namespace
 
-void MenuManager::Bind(const Binder& b) {
-    b.BindInScene("BoardCamera/GameCanvas", canvasScalerGame);
-    b.BindInScene("MenuCanvas", canvasScalerMenu);
-    b.BindInScene("PlayerCanvas", canvasScalerPlayer);
-    b.BindInScene("BoardCamera", cameraBoard);
-    b.Bind("imageLoadingBar", imageLoadingBar);
-    b.Bind("imageLoadingBg", imageLoadingBg);
-    b.Bind("objLoadingObj", objLoadingObj);
-    b.Bind("objPopupQuit", objPopupQuit);
-    b.Bind("objPopupQuit", animatorPopupQuit);
-    b.Bind("textCurrentStage", textCurrentStage);
-}
+void MenuManager::ListFields(Fields& f) {
+    f.InScene(QV_FIELD(canvasScalerGame), "BoardCamera/GameCanvas");
+    f.InScene(QV_FIELD(canvasScalerMenu), "MenuCanvas");
+    f.InScene(QV_FIELD(canvasScalerPlayer), "PlayerCanvas");
+    f.InScene(QV_FIELD(cameraBoard), "BoardCamera");
+    f.Ref(QV_FIELD(imageLoadingBar));
+    f.Ref(QV_FIELD(imageLoadingBg));
+    f.Ref(QV_FIELD(objLoadingObj));
+    f.Ref(QV_FIELD(objPopupQuit));
+    f.Ref(QV_FIELD(textCurrentStage));
+    f.Value(QV_FIELD(isFirstGame));
 
-void MenuManager::RegisterHandlers(HandlerTable& table) {
-    table.Add("MenuManager.OnClickedStarStageButton", this, &MenuManager::OnClickedStarStageButton);
-    table.Add("MenuManager.ShowQuitPopup", this, &MenuManager::ShowQuitPopup);
-    table.Add("MenuManager.HideQuitPopup", this, &MenuManager::HideQuitPopup);
-    table.Add("MenuManager.QuitGame", this, &MenuManager::QuitGame);
-    table.Add("MenuManager.ShowReviewPage", this, &MenuManager::ShowReviewPage);
+    f.Handler(QV_OPERATION(MenuManager, OnClickedStarStageButton));
+    f.Handler(QV_OPERATION(MenuManager, ShowQuitPopup));
+    f.Handler(QV_OPERATION(MenuManager, HideQuitPopup));
+    f.Handler(QV_OPERATION(MenuManager, QuitGame));
+    f.Handler(QV_OPERATION(MenuManager, ShowReviewPage));
 }
 
 void MenuManager::Init() {
@@ -191,25 +188,22 @@ Routine MenuManager::PlayStartGame() {
 }
 
 void MenuManager::OnClickedReturnKey() {
-    PlayerInfoManager& player = Instance<PlayerInfoManager>();
-    if (player.IsActiveRewardPopup()) {
-        player.HideRewardPopup();
-    } else if (IsActiveQuitPopup()) {
-        HideQuitPopup();
-    } else {
-        ShowQuitPopup();
-    }
+    // The first open popup closes, in this order; with none open the quit popup opens.
+    static const BackKeyRow kOrder[] = {
+        Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
+        Row(&MenuManager::IsActiveQuitPopup, &MenuManager::HideQuitPopup),
+    };
+    if (!CloseFirstOpen(kOrder)) ShowQuitPopup();
 }
 
 void MenuManager::ShowQuitPopup() {
-    objPopupQuit->SetActive(true);
-    animatorPopupQuit->Play(kPopupIn);
+    objPopupQuit->Show();
 }
 void MenuManager::HideQuitPopup() {
-    objPopupQuit->SetActive(false);
+    objPopupQuit->Hide();
 }
 bool MenuManager::IsActiveQuitPopup() const {
-    return objPopupQuit->activeSelf();
+    return objPopupQuit->IsActive();
 }
 void MenuManager::QuitGame() {
     System::Quit();
@@ -219,13 +213,6 @@ void MenuManager::ShowReviewPage() {
     Prefs::SetInt("ReviewCheck", 1);
     Prefs::Save();
     System::OpenURL(Config::String("links.storePage"));
-}
-
-void MenuManager::WriteState(nlohmann::json& out) const {
-    out["isFirstGame"] = isFirstGame;
-    out["objPopupQuit"] = DescribeRef(objPopupQuit);
-    out["objLoadingObj"] = DescribeRef(objLoadingObj);
-    out["textCurrentStage"] = textCurrentStage->text();
 }
 
 }  // namespace qv

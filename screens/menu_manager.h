@@ -8,10 +8,10 @@
 
 namespace qv {
 
-class Animator;
 class Camera;
 class CanvasScaler;
 class Image;
+class Popup;
 class Text;
 
 class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
@@ -21,9 +21,7 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
 
     std::string_view TypeName() const override { return "MenuManager"; }
     bool IsManager() const override { return true; }
-    void Bind(const Binder& b) override;
-    void RegisterHandlers(HandlerTable& table) override;
-    void WriteState(nlohmann::json& out) const override;
+    void ListFields(Fields& f) override;
 
     void Init();
     void RefreshCurrnetStageText();
@@ -44,8 +42,7 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     Image* imageLoadingBar = nullptr;
     Image* imageLoadingBg = nullptr;
     Element* objLoadingObj = nullptr;
-    Element* objPopupQuit = nullptr;
-    Animator* animatorPopupQuit = nullptr;
+    Popup* objPopupQuit = nullptr;
     Text* textCurrentStage = nullptr;
     bool isFirstGame = false;
 

@@ -1,6 +1,6 @@
 #include "screens/title.h"
 
-#include "platform/describe.h"
+#include "platform/fields.h"
 #include "platform/prefs.h"
 
 namespace qv {
@@ -19,17 +19,16 @@ constexpr double kBeforeActivation = 0.5;
 constexpr float kBarShare = 0.5f;
 }  // namespace
 
-void Title::Bind(const Binder& b) {
-    b.Bind("canvasTitle", canvasScaler);
-    b.Bind("imageLoadingBar", imageLoadingBar);
-    b.Bind("objAgreementFrame", objAgreementFrame);
-    b.BindArray("objAgreementMarks", objAgreementMarks, 2);
-    b.BindArray("scrolls", scrolls, 2);
-    b.Bind("textNowLoading", textNowLoading);
-}
+void Title::ListFields(Fields& f) {
+    f.Ref(QV_FIELD(canvasScaler), "canvasTitle");
+    f.Ref(QV_FIELD(imageLoadingBar));
+    f.Value(QV_FIELD(isRequireAgreement));
+    f.Ref(QV_FIELD(objAgreementFrame));
+    f.Children(QV_FIELD(objAgreementMarks), 2);
+    f.Children(QV_FIELD(scrolls), 2);
+    f.Ref(QV_FIELD(textNowLoading));
 
-void Title::RegisterHandlers(HandlerTable& handlers) {
-    handlers.Add("Title.OnClickedAgreementOKButton", [this](std::string_view arg) {
+    f.Handler("OnClickedAgreementOKButton", [this](std::string_view arg) {
         OnClickedAgreementOKButton(arg == "0" ? 0 : arg == "1" ? 1 : -1);
     });
 }
@@ -130,19 +129,6 @@ Routine Title::NextScene() {
         }
         co_await NextFrame();
     }
-}
-
-void Title::WriteState(nlohmann::json& out) const {
-    out["canvasScaler"] = {{"matchWidthOrHeight", canvasScaler->matchWidthOrHeight}};
-    out["imageLoadingBar"] = {{"fillAmount", imageLoadingBar->fillAmount}};
-    out["isRequireAgreement"] = isRequireAgreement;
-    out["objAgreementFrame"] = DescribeRef(objAgreementFrame);
-    out["objAgreementMarks"] = DescribeRefs(objAgreementMarks);
-    nlohmann::json positions = nlohmann::json::array();
-    for (const ScrollView* s : scrolls)
-        positions.push_back(s->normalizedPosition().y);
-    out["scrolls"] = positions;
-    out["textNowLoading"] = textNowLoading->text();
 }
 
 }  // namespace qv

@@ -16,9 +16,7 @@ class Title : public Behaviour, public SingleInstance<Title> {
   public:
     std::string_view TypeName() const override { return "Title"; }
     bool IsManager() const override { return true; }
-    void Bind(const Binder& b) override;
-    void RegisterHandlers(HandlerTable& handlers) override;
-    void WriteState(nlohmann::json& out) const override;
+    void ListFields(Fields& f) override;
     void Awake() override;
     void Start() override;
 

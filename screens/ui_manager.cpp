@@ -3,7 +3,8 @@
 #include <string>
 
 #include "platform/animator.h"
-#include "platform/describe.h"
+#include "platform/fields.h"
+#include "platform/popup.h"
 #include "platform/ui.h"
 #include "progress/data_master.h"
 #include "progress/player_info_manager.h"
@@ -21,65 +22,45 @@ constexpr int kItemButtonCount = 3;
 // Item button n shows from the stage after this one (0-based).
 constexpr int kItemButtonAfterStage[kItemButtonCount] = {1, 3, 5};
 
-std::string Numbered(const char* prefix, int n, const char* suffix = "") {
-    return prefix + std::to_string(n) + suffix;
-}
-
 }  // namespace
 
-void UIManager::Bind(const Binder& b) {
-    objItemButton.assign(kItemButtonCount, nullptr);
-    animatorItemButtons.assign(kItemButtonCount, nullptr);
-    for (int n = 1; n <= kItemButtonCount; ++n) {
-        b.Bind(Numbered("objItemButton", n), objItemButton[n - 1]);
-        b.Bind(Numbered("objItemButton", n), animatorItemButtons[n - 1]);
-    }
-    b.Bind("objPopupCharge", animatorPopupCharge);
-    b.Bind("objPopupClear", animatorPopupClear);
-    b.Bind("objPopupFailed", animatorPopupFailed);
-    b.Bind("objPopupOption", animatorPopupOption);
-    b.Bind("objPopupReward", animatorPopupReward);
-    b.Bind("objPopupReview", animatorPopupReview);
-    b.BindArray("imageClearStars", imageClearStars, 3);
-    b.Bind("imageGauge", imageGauge);
-    b.Bind("imageGaugeBar", imageGaugeBar);
-    b.Bind("imageClearChapterCover", imageClearChapterCover);
-    b.Bind("objAutoButton", objAutoButton);
-    b.Bind("objAutoLock", objAutoLock);
-    b.Bind("objAutoLockNoti", objAutoLockNoti);
-    b.Bind("objButtonClearHome", objButtonClearHome);
-    b.Bind("objButtonClearNext", objButtonClearNext);
-    objFrameChargeItem.assign(4, nullptr);
-    textItemCount.assign(4, nullptr);
-    for (int n = 1; n <= 4; ++n) {
-        b.Bind(Numbered("objFrameChargeItem", n), objFrameChargeItem[n - 1]);
-        b.Bind(Numbered("textItem", n, "Count"), textItemCount[n - 1]);
-    }
-    b.BindArray("objGaugeStars", objGaugeStars, 3);
-    b.Bind("objPopupCharge", objPopupCharge);
-    b.Bind("objPopupClear", objPopupClear);
-    b.Bind("objPopupEnd", objPopupEnd);
-    b.Bind("objPopupFailed", objPopupFailed);
-    b.Bind("objPopupOption", objPopupOption);
-    b.Bind("objPopupReview", objPopupReview);
-    b.Bind("objPopupReward", objPopupReward);
-    b.Bind("objPopupTutorial", objPopupTutorial);
-    b.Bind("objClearStagePer", objClearStagePer);
-    b.Bind("objFailedTutoPopup", objFailedTutoPopup);
-    b.Bind("objItemTutoPopup", objItemTutoPopup);
-    b.Bind("textClearStage", textClearStage);
-    b.Bind("textCurrentStage", textCurrentStage);
-    b.Bind("textGetStarCount", textGetStarCount);
-    b.Bind("textClearChapterPer", textClearChapterPer);
-    b.Bind("textClearChapterStar", textClearChapterStar);
-}
+void UIManager::ListFields(Fields& f) {
+    f.Numbered(QV_FIELD(objItemButton), "objItemButton", "", kItemButtonCount);
+    f.Numbered(QV_FIELD(animatorItemButtons), "objItemButton", "", kItemButtonCount);
+    f.Children(QV_FIELD(imageClearStars), 3);
+    f.Ref(QV_FIELD(imageGauge));
+    f.Ref(QV_FIELD(imageGaugeBar));
+    f.Ref(QV_FIELD(imageClearChapterCover));
+    f.Ref(QV_FIELD(objAutoButton));
+    f.Ref(QV_FIELD(objAutoLock));
+    f.Ref(QV_FIELD(objAutoLockNoti));
+    f.Ref(QV_FIELD(objButtonClearHome));
+    f.Ref(QV_FIELD(objButtonClearNext));
+    f.Numbered(QV_FIELD(objFrameChargeItem), "objFrameChargeItem", "", PlayerInfoManager::iItemCount);
+    f.Children(QV_FIELD(objGaugeStars), 3);
+    f.Ref(QV_FIELD(objPopupCharge));
+    f.Ref(QV_FIELD(objPopupClear));
+    f.Ref(QV_FIELD(objPopupEnd));
+    f.Ref(QV_FIELD(objPopupFailed));
+    f.Ref(QV_FIELD(objPopupOption));
+    f.Ref(QV_FIELD(objPopupReview));
+    f.Ref(QV_FIELD(objPopupReward));
+    f.Ref(QV_FIELD(objPopupTutorial));
+    f.Ref(QV_FIELD(objClearStagePer));
+    f.Ref(QV_FIELD(objFailedTutoPopup));
+    f.Ref(QV_FIELD(objItemTutoPopup));
+    f.Ref(QV_FIELD(textClearStage));
+    f.Ref(QV_FIELD(textCurrentStage));
+    f.Ref(QV_FIELD(textGetStarCount));
+    f.Numbered(QV_FIELD(textItemCount), "textItem", "Count", PlayerInfoManager::iItemCount);
+    f.Ref(QV_FIELD(textClearChapterPer));
+    f.Ref(QV_FIELD(textClearChapterStar));
 
-void UIManager::RegisterHandlers(HandlerTable& table) {
-    table.Add("UIManager.HideChargePopup", this, &UIManager::HideChargePopup);
-    table.Add("UIManager.ShowOptionPopup", this, &UIManager::ShowOptionPopup);
-    table.Add("UIManager.HideOptionPopup", this, &UIManager::HideOptionPopup);
-    table.Add("UIManager.HideReviewPopup", this, &UIManager::HideReviewPopup);
-    table.Add("UIManager.HideRewardPopup", this, &UIManager::HideRewardPopup);
+    f.Handler(QV_OPERATION(UIManager, HideChargePopup));
+    f.Handler(QV_OPERATION(UIManager, ShowOptionPopup));
+    f.Handler(QV_OPERATION(UIManager, HideOptionPopup));
+    f.Handler(QV_OPERATION(UIManager, HideReviewPopup));
+    f.Handler(QV_OPERATION(UIManager, HideRewardPopup));
 }
 
 // ---- Star gauge ----
@@ -167,36 +148,6 @@ void UIManager::ShowAutoLockNoti() {
 }
 void UIManager::HideAutoLockNoti() {
     objAutoLockNoti->SetActive(false);
-}
-
-void UIManager::WriteState(nlohmann::json& out) const {
-    out["imageGauge"] = {{"fillAmount", imageGauge->fillAmount}};
-    out["imageGaugeBar"] = {{"fillAmount", imageGaugeBar->fillAmount}};
-    out["imageClearChapterCover"] = {{"fillAmount", imageClearChapterCover->fillAmount}};
-    out["objGaugeStars"] = DescribeRefs(objGaugeStars);
-    out["objItemButton"] = DescribeRefs(objItemButton);
-    out["objAutoButton"] = DescribeRef(objAutoButton);
-    out["objAutoLock"] = DescribeRef(objAutoLock);
-    out["objAutoLockNoti"] = DescribeRef(objAutoLockNoti);
-    for (const auto& [name, popup] : {std::pair{"objPopupCharge", objPopupCharge},
-                                      {"objPopupClear", objPopupClear},
-                                      {"objPopupEnd", objPopupEnd},
-                                      {"objPopupFailed", objPopupFailed},
-                                      {"objPopupOption", objPopupOption},
-                                      {"objPopupReview", objPopupReview},
-                                      {"objPopupReward", objPopupReward},
-                                      {"objFailedTutoPopup", objFailedTutoPopup},
-                                      {"objItemTutoPopup", objItemTutoPopup}})
-        out[name] = DescribeRef(popup);
-    out["objFrameChargeItem"] = DescribeRefs(objFrameChargeItem);
-    out["textCurrentStage"] = textCurrentStage->text();
-    out["textGetStarCount"] = textGetStarCount->text();
-    out["textClearChapterStar"] = textClearChapterStar->text();
-    out["textClearChapterPer"] = textClearChapterPer->text();
-    std::vector<std::string> counts;
-    for (const Text* text : textItemCount)
-        counts.push_back(text->text());
-    out["textItemCount"] = counts;
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@ namespace qv {
 
 class Animator;
 class Image;
+class Popup;
 class Text;
 
 class UIManager : public Behaviour, public SingleInstance<UIManager> {
@@ -20,9 +21,7 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
 
     std::string_view TypeName() const override { return "UIManager"; }
     bool IsManager() const override { return true; }
-    void Bind(const Binder& b) override;
-    void RegisterHandlers(HandlerTable& table) override;
-    void WriteState(nlohmann::json& out) const override;
+    void ListFields(Fields& f) override;
 
     // ---- HUD (ui_manager.cpp) ----
     void InitStarGauge();
@@ -66,12 +65,6 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
 
     // ---- Widgets ----
     std::vector<Animator*> animatorItemButtons;
-    Animator* animatorPopupCharge = nullptr;
-    Animator* animatorPopupClear = nullptr;
-    Animator* animatorPopupFailed = nullptr;
-    Animator* animatorPopupOption = nullptr;
-    Animator* animatorPopupReward = nullptr;
-    Animator* animatorPopupReview = nullptr;
     std::vector<Image*> imageClearStars;
     Image* imageGauge = nullptr;
     Image* imageGaugeBar = nullptr;
@@ -84,17 +77,17 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     std::vector<Element*> objFrameChargeItem;  // objFrameChargeItem1..4
     std::vector<Element*> objGaugeStars;
     std::vector<Element*> objItemButton;  // objItemButton1..3
-    Element* objPopupCharge = nullptr;
-    Element* objPopupClear = nullptr;
-    Element* objPopupEnd = nullptr;
-    Element* objPopupFailed = nullptr;
-    Element* objPopupOption = nullptr;
-    Element* objPopupReview = nullptr;
-    Element* objPopupReward = nullptr;
-    Element* objPopupTutorial = nullptr;
+    Popup* objPopupCharge = nullptr;
+    Popup* objPopupClear = nullptr;
+    Popup* objPopupEnd = nullptr;
+    Popup* objPopupFailed = nullptr;
+    Popup* objPopupOption = nullptr;
+    Popup* objPopupReview = nullptr;
+    Popup* objPopupReward = nullptr;
+    Popup* objPopupTutorial = nullptr;
     Element* objClearStagePer = nullptr;
-    Element* objFailedTutoPopup = nullptr;
-    Element* objItemTutoPopup = nullptr;
+    Popup* objFailedTutoPopup = nullptr;
+    Popup* objItemTutoPopup = nullptr;
     Text* textClearStage = nullptr;
     Text* textCurrentStage = nullptr;
     Text* textGetStarCount = nullptr;

@@ -1,7 +1,7 @@
 // The popups of a round: charge, clear (with its star drop, chapter progress and star-box bar), failed,
 // option, review, reward offer and the failed-round lessons.
 
-#include "platform/animator.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -12,7 +12,6 @@ namespace qv {
 
 namespace {
 
-constexpr const char* kPopupIn = "Animation_Popup_In";
 constexpr int kFirstBoxSize = 15;
 constexpr int kBoxSize = 30;
 constexpr int kStarsPerClear = 3;
@@ -35,11 +34,6 @@ void SetStar(Image* star, float scale, float alpha) {
     star->element()->color.a = alpha;
 }
 
-void ShowPopup(Element* popup, Animator* animator) {
-    popup->SetActive(true);
-    animator->Play(kPopupIn);
-}
-
 }  // namespace
 
 // ---- Charge ----
@@ -47,14 +41,14 @@ void ShowPopup(Element* popup, Animator* animator) {
 void UIManager::ShowChargePopup(int index) {
     for (int n = 1; n <= 4; ++n)
         objFrameChargeItem[n - 1]->SetActive(n == index);
-    ShowPopup(objPopupCharge, animatorPopupCharge);
+    objPopupCharge->Show();
 }
 
 void UIManager::HideChargePopup() {
-    objPopupCharge->SetActive(false);
+    objPopupCharge->Hide();
 }
 bool UIManager::IsActivedChargePopup() const {
-    return objPopupCharge->activeSelf();
+    return objPopupCharge->IsActive();
 }
 
 // ---- Clear ----
@@ -84,11 +78,11 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
 
     // A. The popup opens with the chapter's progress as it stood before this clear.
-    objPopupEnd->SetActive(true);
-    objPopupFailed->SetActive(false);
+    objPopupEnd->Show();
+    objPopupFailed->Hide();
     objButtonClearNext->SetActive(false);
     objButtonClearHome->SetActive(false);
-    ShowPopup(objPopupClear, animatorPopupClear);
+    objPopupClear->Show();
     // Once the first box is full, the count reads against the later box size.
     textGetStarCount->SetText(OutOf(starCount, isFirstBox && starCount > 0 ? kFirstBoxSize : kBoxSize));
     const int chapter = PlayerInfoManager::GetChapterNum(player.currentStageNum - 1);
@@ -146,9 +140,9 @@ Routine UIManager::PlayBoxBar(int starCount, bool isFirstBox) {
 // ---- Failed, end ----
 
 void UIManager::ShowFailedPopup() {
-    objPopupEnd->SetActive(true);
-    objPopupClear->SetActive(false);
-    ShowPopup(objPopupFailed, animatorPopupFailed);
+    objPopupEnd->Show();
+    objPopupClear->Hide();
+    objPopupFailed->Show();
     // The failed-round lesson is shown once, on the first loss from the fifth stage on.
     if (Prefs::GetInt("IsFirstFail", 1) == 1 &&
         Instance<PlayerInfoManager>().currentStageNum >= kFirstFailTutorialStage) {
@@ -159,75 +153,73 @@ void UIManager::ShowFailedPopup() {
 }
 
 void UIManager::HideEndPopup() {
-    objPopupEnd->SetActive(false);
+    objPopupEnd->Hide();
 }
 bool UIManager::IsActivedEndPopup() const {
-    return objPopupEnd->activeSelf();
+    return objPopupEnd->IsActive();
 }
 
 // ---- Option, review, reward offer ----
 
 void UIManager::ShowOptionPopup() {
     Instance<PlayerInfoManager>().HideRewardPopup();
-    ShowPopup(objPopupOption, animatorPopupOption);
+    objPopupOption->Show();
 }
 void UIManager::HideOptionPopup() {
-    objPopupOption->SetActive(false);
+    objPopupOption->Hide();
 }
 bool UIManager::IsActivedOptionPopup() const {
-    return objPopupOption->activeSelf();
+    return objPopupOption->IsActive();
 }
 
 void UIManager::ShowReviewPopup() {
-    ShowPopup(objPopupReview, animatorPopupReview);
+    objPopupReview->Show();
 }
 void UIManager::HideReviewPopup() {
-    objPopupReview->SetActive(false);
+    objPopupReview->Hide();
 }
 bool UIManager::IsActivedReviewPopup() const {
-    return objPopupReview->activeSelf();
+    return objPopupReview->IsActive();
 }
 
 void UIManager::ShowRewardPopup() {
-    ShowPopup(objPopupReward, animatorPopupReward);
+    objPopupReward->Show();
 }
 void UIManager::HideRewardPopup() {
-    objPopupReward->SetActive(false);
+    objPopupReward->Hide();
 }
 bool UIManager::IsActivedRewardPopup() const {
-    return objPopupReward->activeSelf();
+    return objPopupReward->IsActive();
 }
 
 // ---- The failed-round lessons ----
 
 void UIManager::ShowFailedTutoPopup() {
-    objFailedTutoPopup->SetActive(true);
+    objFailedTutoPopup->Show();
 }
 void UIManager::HideFailedTutoPopup() {
-    objFailedTutoPopup->SetActive(false);
+    objFailedTutoPopup->Hide();
 }
 void UIManager::ShowItemTutoPopup() {
-    objItemTutoPopup->SetActive(true);
+    objItemTutoPopup->Show();
 }
 void UIManager::HideItemTutoPopup() {
-    objItemTutoPopup->SetActive(false);
+    objItemTutoPopup->Hide();
 }
 void UIManager::HideTutorialPopup() {
-    objPopupTutorial->SetActive(false);
+    objPopupTutorial->Hide();
 }
 
 void UIManager::HideAllPopup() {
-    HideEndPopup();
-    HideOptionPopup();
-    HideChargePopup();
-    HideRewardPopup();
-    HideTutorialPopup();
-    HideReviewPopup();
-    HideAutoButton();
-    HideAutoLock();
-    HideAutoLockNoti();
-    HideFailedTutoPopup();
-    HideItemTutoPopup();
+    // In this order; a new popup of the round is one more row.
+    static constexpr void (UIManager::*kHides[])() = {
+        &UIManager::HideEndPopup,        &UIManager::HideOptionPopup,   &UIManager::HideChargePopup,
+        &UIManager::HideRewardPopup,     &UIManager::HideTutorialPopup, &UIManager::HideReviewPopup,
+        &UIManager::HideAutoButton,      &UIManager::HideAutoLock,      &UIManager::HideAutoLockNoti,
+        &UIManager::HideFailedTutoPopup, &UIManager::HideItemTutoPopup,
+    };
+    for (auto hide : kHides)
+        (this->*hide)();
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/config.h"
+#include "platform/fields.h"
 #include "platform/prefs.h"
 #include "progress/player_info_manager.h"
 #include "screens/ui_manager.h"
@@ -368,16 +369,16 @@ Routine AdManager::PlayHandleRewardBasedVideoRewarded() {
     }
 }
 
-void AdManager::WriteState(nlohmann::json& out) const {
-    out["adRequestType"] = RequestTypeName(adRequestType);
-    out["bannerAdUnitId"] = bannerAdUnitId;
-    out["interstitialAdUnitId"] = interstitialAdUnitId;
-    out["isRemovedBanner"] = isRemovedBanner;
-    out["isLoadingInterstitialAd"] = isLoadingInterstitialAd;
-    out["isLoadingRewardedAd"] = isLoadingRewardedAd;
-    out["rewardedAdUnitId"] = rewardedAdUnitId;
-    out["adTime"] = DateTimeText(adTime);
-    out["adCount"] = adCount;
+void AdManager::ListFields(Fields& f) {
+    f.Value("adRequestType", RequestTypeName(adRequestType));
+    f.Value(QV_FIELD(bannerAdUnitId));
+    f.Value(QV_FIELD(interstitialAdUnitId));
+    f.Value(QV_FIELD(isRemovedBanner));
+    f.Value(QV_FIELD(isLoadingInterstitialAd));
+    f.Value(QV_FIELD(isLoadingRewardedAd));
+    f.Value(QV_FIELD(rewardedAdUnitId));
+    f.Value("adTime", DateTimeText(adTime));
+    f.Value(QV_FIELD(adCount));
 }
 
 }  // namespace qv

@@ -44,7 +44,7 @@ class AdManager : public Behaviour, public SingleInstance<AdManager> {
 
     std::string_view TypeName() const override { return "AdManager"; }
     bool IsManager() const override { return true; }
-    void WriteState(nlohmann::json& out) const override;
+    void ListFields(Fields& f) override;
 
     // Puts another service in place of this build's own; done before Init (tests).
     void UseAdService(std::unique_ptr<AdService> service);

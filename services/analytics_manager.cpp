@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/config.h"
+#include "platform/fields.h"
 #include "platform/prefs.h"
 
 namespace qv {
@@ -139,10 +140,10 @@ void AnalyticsManager::SendAnalyticsMilestoneEvent(int eventNum) {
     if (const char* name = MilestoneName(eventNum)) attribution_->LogEvent(name);
 }
 
-void AnalyticsManager::WriteState(nlohmann::json& out) const {
-    out["IsEnableAnalytics"] = IsEnableAnalytics.load();
+void AnalyticsManager::ListFields(Fields& f) {
+    f.Value("IsEnableAnalytics", IsEnableAnalytics.load());
     for (int n = 1; n <= iProfileCount; ++n)
-        out["IsSendProfile" + std::to_string(n)] = IsSendProfile[n - 1];
+        f.Value("IsSendProfile" + std::to_string(n), IsSendProfile[n - 1]);
 }
 
 }  // namespace qv

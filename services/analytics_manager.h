@@ -48,7 +48,7 @@ class AnalyticsManager : public Behaviour, public SingleInstance<AnalyticsManage
     std::string_view TypeName() const override { return "AnalyticsManager"; }
     bool IsManager() const override { return true; }
     void Start() override;
-    void WriteState(nlohmann::json& out) const override;
+    void ListFields(Fields& f) override;
 
     // Put other services in place of this build's own; done before Init (tests).
     void UseServices(std::unique_ptr<AnalyticsService> analytics,

@@ -1,6 +1,7 @@
 #include "services/gpg_manager.h"
 
 #include "platform/config.h"
+#include "platform/fields.h"
 #include "platform/prefs.h"
 
 namespace qv {
@@ -25,11 +26,6 @@ GPGManager::GPGManager()
     : leaderboardStage(Config::String("gamesService.leaderboardStage")), service_(MakeGamesService()) {
     for (size_t i = 0; i < achievements.size(); ++i)
         achievements[i] = Config::String("gamesService.achievements." + std::to_string(i));
-}
-
-void GPGManager::RegisterHandlers(HandlerTable& handlers) {
-    handlers.Add("GPGManager.ShowLeaderBoard", this, &GPGManager::ShowLeaderBoard);
-    handlers.Add("GPGManager.ShowAchievements", this, &GPGManager::ShowAchievements);
 }
 
 void GPGManager::UseService(std::unique_ptr<GamesService> service) {
@@ -91,12 +87,15 @@ void GPGManager::OnUnlockAchievement(int mAchNum) {
     service_->ReportProgress(achievements[static_cast<size_t>(mAchNum - 1)], kUnlockedPercent);
 }
 
-void GPGManager::WriteState(nlohmann::json& out) const {
-    out["leaderboardStage"] = leaderboardStage;
+void GPGManager::ListFields(Fields& f) {
+    f.Value(QV_FIELD(leaderboardStage));
     for (size_t i = 0; i < achievements.size(); ++i)
-        out["achievement" + std::to_string(i + 1)] = achievements[i];
-    out["IsAuthenticating"] = IsAuthenticating;
-    out["Authenticated"] = Authenticated();
+        f.Value("achievement" + std::to_string(i + 1), achievements[i]);
+    f.Value(QV_FIELD(IsAuthenticating));
+    f.Value("Authenticated", Authenticated());
+
+    f.Handler(QV_OPERATION(GPGManager, ShowLeaderBoard));
+    f.Handler(QV_OPERATION(GPGManager, ShowAchievements));
 }
 
 }  // namespace qv

@@ -18,9 +18,8 @@ class GPGManager : public Behaviour, public SingleInstance<GPGManager> {
 
     std::string_view TypeName() const override { return "GPGManager"; }
     bool IsManager() const override { return true; }
-    void RegisterHandlers(HandlerTable& handlers) override;
     void Start() override { IsAuthenticating = false; }
-    void WriteState(nlohmann::json& out) const override;
+    void ListFields(Fields& f) override;
 
     // 0: the automatic sign-in of the loading sequence; 1: for the leaderboard; 2: for the achievements.
     void LoginGamesService(int callIndex);

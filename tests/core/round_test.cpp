@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/local/house_ads.h"
 #include "platform/local/local_games_service.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
@@ -35,12 +35,6 @@ class RoundTest : public test::MainSceneTest {
             game.RunFor(1.0);
         }
     }
-    void PressBack() {
-        Engine::Get().events().SetBackKeyHeld(true);
-        game.Frames(1);
-        Engine::Get().events().SetBackKeyHeld(false);
-        game.RunFor(0.6);
-    }
 };
 
 TEST_F(RoundTest, AFirstClearFillsTheStarBoxAndPaysItsReward) {
@@ -57,7 +51,7 @@ TEST_F(RoundTest, AFirstClearFillsTheStarBoxAndPaysItsReward) {
         game.RunFor(0.5);
         EXPECT_EQ(Prefs::GetInt("GetStarCount", -1), 0);
         EXPECT_EQ(Prefs::GetInt("LastStageNum", -1), c.stage);
-        EXPECT_TRUE(ui().objPopupClear->activeSelf());
+        EXPECT_TRUE(ui().objPopupClear->IsActive());
         game.RunFor(1.5);
         ASSERT_TRUE(player().IsActiveRewardResultPopup());
         // The first box always pays the take-back item; later boxes a random one.
@@ -161,7 +155,7 @@ TEST_F(RoundTest, AContinueLeavesThreeInTheQueueAndPutsFourBackCoveredWhereTheyL
     for (Tile* tile : picks)
         Pick(*tile, 0.45);
     game.RunFor(1.0);
-    ASSERT_TRUE(ui().objPopupFailed->activeSelf());
+    ASSERT_TRUE(ui().objPopupFailed->IsActive());
 
     gm().OnClickedButton4();
     game.RunFor(1.0);
@@ -178,7 +172,7 @@ TEST_F(RoundTest, AContinueLeavesThreeInTheQueueAndPutsFourBackCoveredWhereTheyL
 
 TEST_F(RoundTest, TheBackKeyClosesWhatIsOpenOrPauses) {
     LoseRound(2);
-    ASSERT_TRUE(ui().objPopupFailed->activeSelf());
+    ASSERT_TRUE(ui().objPopupFailed->IsActive());
     PressBack();
     EXPECT_FALSE(player().IsGameMode);
     EXPECT_TRUE(player().objMenuCanvas->activeSelf());
@@ -203,10 +197,10 @@ TEST_F(RoundTest, GoingToTheBackgroundDuringPlayOpensTheOptionPopup) {
 
 TEST_F(RoundTest, TheFirstLossFromStage4OnTeachesTheContinueOnce) {
     LoseRound(3);
-    EXPECT_FALSE(ui().objFailedTutoPopup->activeSelf());
+    EXPECT_FALSE(ui().objFailedTutoPopup->IsActive());
     EXPECT_EQ(Prefs::GetInt("IsFirstFail", 1), 1);
     LoseRound(4);
-    EXPECT_TRUE(ui().objFailedTutoPopup->activeSelf());
+    EXPECT_TRUE(ui().objFailedTutoPopup->IsActive());
     EXPECT_EQ(Prefs::GetInt("IsFirstFail", 1), 0);
 
     // Its button continues for free.
@@ -215,7 +209,7 @@ TEST_F(RoundTest, TheFirstLossFromStage4OnTeachesTheContinueOnce) {
     game.RunFor(1.0);
     EXPECT_TRUE(gm().isPlayable);
     EXPECT_EQ(player().item4Count, item4);
-    EXPECT_TRUE(ui().objItemTutoPopup->activeSelf());
+    EXPECT_TRUE(ui().objItemTutoPopup->IsActive());
 }
 
 }  // namespace

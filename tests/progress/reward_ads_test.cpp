@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/local/house_ads.h"
+#include "platform/popup.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
 #include "support/main_scene.h"
@@ -83,7 +84,7 @@ TEST_F(RewardAdsTest, TheBackKeyDuringAnAdStaysWithTheAd) {
 
 TEST_F(RewardAdsTest, AContinuePaidByAnAdUsesNoItem) {
     LoseRound(2);
-    ASSERT_TRUE(ui().objPopupFailed->activeSelf());
+    ASSERT_TRUE(ui().objPopupFailed->IsActive());
     player().item4Count = 0;
     gm().OnClickedButton4();
     ASSERT_TRUE(ui().IsActivedChargePopup());

@@ -12,6 +12,7 @@
 #include "platform/local/house_ads.h"
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_attribution.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "progress/player_info_manager.h"
@@ -210,7 +211,7 @@ TEST_F(AdManagerTest, ARewardedAdPaysWhatWasAskedForOnceItsCountdownHasEnded) {
         {"item 3", &AdManager::LoadRewardAdItem3, 0.2,
          [](PlayerInfoManager& p, int, int, int i3) { return p.item3Count > i3; }},
         {"random item", &AdManager::LoadRewardAdItemRandom, 0,
-         [](PlayerInfoManager& p, int, int, int) { return p.objPopupRewardResult->activeSelf(); }},
+         [](PlayerInfoManager& p, int, int, int) { return p.objPopupRewardResult->IsActive(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "support/main_scene.h"
 
+#include "platform/engine.h"
 #include "platform/headless/headless.h"
 #include "platform/scene.h"
 #include "platform/system.h"
@@ -69,6 +70,13 @@ void MainSceneTest::LoseRound(int stageNum) {
 void MainSceneTest::Pick(Tile& tile, double seconds) {
     tile.OnClickedTile();
     if (seconds > 0) game.RunFor(seconds);
+}
+
+void MainSceneTest::PressBack() {
+    Engine::Get().events().SetBackKeyHeld(true);
+    game.Frames(1);
+    Engine::Get().events().SetBackKeyHeld(false);
+    game.RunFor(0.6);
 }
 
 }  // namespace qv::test

@@ -40,6 +40,8 @@ class MainSceneTest : public ::testing::Test {
     void LoseRound(int stageNum);
     // Picks a tile as a tap would reach it, then lets `seconds` pass.
     void Pick(Tile& tile, double seconds = 0);
+    // The back key held for one frame, then past its repeat guard.
+    void PressBack();
 
     HeadlessGame game;
 };

@@ -1,0 +1,120 @@
+// The back key's two orders: during a round and on the menu. Each row opens its popup and every popup after
+// it in the order; the key must close exactly that one and leave the rest as they were.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/popup.h"
+#include "screens/menu_manager.h"
+#include "screens/ui_manager.h"
+#include "support/main_scene.h"
+
+namespace qv {
+namespace {
+
+struct PopupRow {
+    const char* name;
+    std::function<void()> open;
+    std::function<bool()> isOpen;
+};
+
+UIManager& ui() {
+    return Instance<UIManager>();
+}
+PlayerInfoManager& player() {
+    return Instance<PlayerInfoManager>();
+}
+MenuManager& menu() {
+    return Instance<MenuManager>();
+}
+
+// The round's order, first to close first.
+std::vector<PopupRow> RoundRows() {
+    return {
+        {"RewardResult", [] { player().objPopupRewardResult->Show(); },
+         [] { return player().IsActiveRewardResultPopup(); }},
+        {"HudReward", [] { ui().ShowRewardPopup(); }, [] { return ui().IsActivedRewardPopup(); }},
+        {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
+        {"Review", [] { ui().ShowReviewPopup(); }, [] { return ui().IsActivedReviewPopup(); }},
+        {"Charge", [] { ui().ShowChargePopup(1); }, [] { return ui().IsActivedChargePopup(); }},
+        {"End", [] { ui().ShowFailedPopup(); }, [] { return ui().IsActivedEndPopup(); }},
+        {"Option", [] { ui().ShowOptionPopup(); }, [] { return ui().IsActivedOptionPopup(); }},
+    };
+}
+
+std::vector<PopupRow> MenuRows() {
+    return {
+        {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
+        {"Quit", [] { menu().ShowQuitPopup(); }, [] { return menu().IsActiveQuitPopup(); }},
+    };
+}
+
+// Opens rows first.. to the end, the last first: opening one popup may close an earlier-listed one (the
+// option popup closes the menu's reward offer), never a later one.
+void OpenFrom(const std::vector<PopupRow>& rows, size_t first) {
+    for (size_t i = rows.size(); i-- > first;)
+        rows[i].open();
+    for (size_t i = first; i < rows.size(); ++i)
+        ASSERT_TRUE(rows[i].isOpen()) << rows[i].name;
+}
+
+void ExpectOnlyClosed(const std::vector<PopupRow>& rows, size_t closed) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].isOpen(), i > closed) << rows[i].name;
+}
+
+using BackKeyTest = test::MainSceneTest;
+
+class RoundBackKeyTest : public test::MainSceneTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(RoundBackKeyTest, ClosesTheFirstOpenPopupOnly) {
+    Deal(2, test::RowStage(6, 2));
+    SettleBoard();
+    const std::vector<PopupRow> rows = RoundRows();
+    const size_t row = GetParam();
+    OpenFrom(rows, row);
+    PressBack();
+    if (std::string_view(rows[row].name) == "End") {
+        // The key on the end popup is the way home.
+        EXPECT_FALSE(player().IsGameMode);
+        EXPECT_TRUE(player().objMenuCanvas->activeSelf());
+        EXPECT_FALSE(ui().IsActivedEndPopup());
+        return;
+    }
+    ExpectOnlyClosed(rows, row);
+    EXPECT_TRUE(player().IsGameMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RoundBackKeyTest, ::testing::Range<size_t>(0, 7),
+                         [](const auto& row) { return std::string(RoundRows()[row.param].name); });
+
+TEST_F(BackKeyTest, TheBackKeyInARoundWithNothingOpenPauses) {
+    Deal(2, test::RowStage(6, 2));
+    SettleBoard();
+    PressBack();
+    EXPECT_TRUE(ui().IsActivedOptionPopup());
+}
+
+class MenuBackKeyTest : public test::MainSceneTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(MenuBackKeyTest, ClosesTheFirstOpenPopupOnly) {
+    const std::vector<PopupRow> rows = MenuRows();
+    const size_t row = GetParam();
+    OpenFrom(rows, row);
+    PressBack();
+    ExpectOnlyClosed(rows, row);
+    EXPECT_FALSE(player().IsGameMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MenuBackKeyTest, ::testing::Range<size_t>(0, 2),
+                         [](const auto& row) { return std::string(MenuRows()[row.param].name); });
+
+TEST_F(BackKeyTest, TheBackKeyOnTheMenuWithNothingOpenAsksToQuit) {
+    PressBack();
+    EXPECT_TRUE(menu().IsActiveQuitPopup());
+}
+
+}  // namespace
+}  // namespace qv
