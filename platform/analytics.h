@@ -34,10 +34,11 @@ class AnalyticsService {
     virtual ~AnalyticsService() = default;
     // Starts the check; `done` runs once, on a worker thread, so it must only set something atomic.
     virtual void CheckAvailability(std::function<void(AnalyticsStatus)> done) = 0;
-    virtual void LogEvent(const std::string& name, const std::string& parameterName,
+    // Each returns whether the event was taken (recorded, or queued for sending).
+    virtual bool LogEvent(const std::string& name, const std::string& parameterName,
                           const std::string& value) = 0;
-    virtual void LogEvent(const std::string& name, const std::string& parameterName, int64_t value) = 0;
-    virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
+    virtual bool LogEvent(const std::string& name, const std::string& parameterName, int64_t value) = 0;
+    virtual bool LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
 };
 
 class ActivationService {

@@ -50,6 +50,7 @@ bool Engine::Step(bool draw) {
         if (draw) backend_->Draw(scene->RootsInDrawOrder());
         scene->routines().TickEndOfFrame();
     }
+    events_.EndFrame();
     return !quit_;
 }
 

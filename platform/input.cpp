@@ -55,9 +55,10 @@ bool IsAncestorOrSelf(const Element* ancestor, const Element* e) {
 
 void EventSystem::TrapBackKey() {
     backTaken_ = false;
-    const bool isNewPress = backHeld_ && !backWasHeld_;
-    backWasHeld_ = backHeld_;
-    if (!backHeld_) return;
+    const bool held = backKeyHeld();
+    const bool isNewPress = held && !backWasHeld_;
+    backWasHeld_ = held;
+    if (!held) return;
     for (BackKeyTrap* trap : BackKeyTrap::All()) {
         if (!trap->element() || !trap->element()->activeInHierarchy()) continue;
         backTaken_ = true;

@@ -61,8 +61,15 @@ class EventSystem {
     void QueueText(std::string utf8) { pendingText_.push_back(std::move(utf8)); }
     void QueueBackspace() { pendingText_.push_back("\b"); }
     void QueueReturn() { pendingText_.push_back("\n"); }
-    void SetBackKeyHeld(bool held) { backHeld_ = held; }
-    bool backKeyHeld() const { return backHeld_; }
+    // A press counts for the frame it came in even when the key was let go within that frame (a quick
+    // tap, a phone's back gesture): the latch holds it until the frame ends.
+    void SetBackKeyHeld(bool held) {
+        backHeld_ = held;
+        if (held) backLatched_ = true;
+    }
+    bool backKeyHeld() const { return backHeld_ || backLatched_; }
+    // The loop calls this once the frame's game code has run.
+    void EndFrame() { backLatched_ = false; }
     // The key is held and a shown BackKeyTrap took it this frame.
     bool backKeyTaken() const { return backTaken_; }
 
@@ -124,6 +131,7 @@ class EventSystem {
     unsigned resets_ = 0;
     unsigned era_ = 0;  // resets_ when the current dispatch began
     bool backHeld_ = false;
+    bool backLatched_ = false;  // pressed since the frame began
     bool backWasHeld_ = false;  // at the last dispatch, so a trap acts once per press
     bool backTaken_ = false;
     void TrapBackKey();

@@ -30,7 +30,8 @@ void PlayerInfoManager::SetWaitFrameBlack(bool isOn) {
 
 void PlayerInfoManager::Update() {
     // A held key acts again after each guard period, as a phone's back key repeats.
-    if (!Input::GetBackKey() || isClickDelay) return;
+    // Nothing is there to close while the loading picture covers the screen.
+    if (!Input::GetBackKey() || isClickDelay || Instance<MenuManager>().IsLoading()) return;
     StartRoutine(this, "PlayBackKeyDelay", PlayBackKeyDelay());
     if (IsGameMode) {
         Instance<GameMaster>().OnClickedReturnKey();

@@ -59,6 +59,10 @@ std::string ClaimCaption(DataMaster::LanguageType language) {
     }
 }
 
+std::string AmountCaption(int count) {
+    return "x" + std::to_string(count);
+}
+
 void GrowIn(Element* slot, Vec2 place) {
     slot->rect.anchoredPosition = place;
     slot->localScale = {kSlotStartScale, kSlotStartScale};
@@ -89,9 +93,7 @@ void PlayerInfoManager::ShowRewardResultPopup(bool isStarBox, int multiply, int 
     } else {
         itemIndex = ChooseRewardItem(*imageRewardResult1);
     }
-    const std::string amount = "x" + std::to_string(multiply);
-    textRewardResult1->SetText(amount);
-    textRewardResult2->SetText(amount);
+    textRewardResult1->SetText(AmountCaption(multiply));
     textRewardResultOK->SetText(ClaimCaption(DataMaster::CurrentLanguage()));
     ChargeItemRewardAd(itemIndex, multiply);
 
@@ -111,6 +113,7 @@ void PlayerInfoManager::ShowRewardResultDouble() {
         if (day >= 0 && day < static_cast<int>(std::size(kDailyBonusCounts))) count = kDailyBonusCounts[day];
     }
     ChargeItemRewardAd(itemIndex, count);
+    textRewardResult2->SetText(AmountCaption(count));
 
     objRewardOKButton->SetActive(false);
     objRewardDoubleButton->SetActive(false);

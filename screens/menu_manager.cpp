@@ -134,6 +134,10 @@ Routine MenuManager::PlayDesignerStart(int stageNum) {
     StartGame();
 }
 
+bool MenuManager::IsLoading() const {
+    return IsRoutineRunning(this, "PlayLoadingProcess") || IsRoutineRunning(this, "PlayDesignerStart");
+}
+
 void MenuManager::RefreshCurrnetStageText() {
     const int last = Instance<PlayerInfoManager>().GetLastStage();
     const int chapter = PlayerInfoManager::GetChapterNum(std::min(last, DataMaster::stageMax - 1));

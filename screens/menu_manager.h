@@ -34,6 +34,8 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     bool IsActiveQuitPopup() const;
     void QuitGame();
     void ShowReviewPage();
+    // The loading sequence (or the designer's start) is still bringing the game up.
+    bool IsLoading() const;
 
     CanvasScaler* canvasScalerGame = nullptr;
     CanvasScaler* canvasScalerMenu = nullptr;

@@ -1,6 +1,8 @@
 // The popups of a round: charge, clear (with its star drop, chapter progress and star-box bar), failed,
 // option, review, reward offer and the failed-round lessons.
 
+#include <algorithm>
+
 #include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -66,6 +68,8 @@ void UIManager::ShowChapterProgress(int cleared, int chapterSize) {
         objClearStagePer->SetActive(false);
         return;
     }
+    // A replay of an earlier chapter counts the whole chapter, not the stages cleared beyond it.
+    cleared = std::clamp(cleared, 0, chapterSize);
     const float share = static_cast<float>(cleared) / static_cast<float>(chapterSize);
     textClearChapterStar->SetText(OutOf(cleared * kStarsPerClear, chapterSize * kStarsPerClear));
     imageClearChapterCover->fillAmount = 1 - share;

@@ -120,10 +120,11 @@ void AnalyticsManager::SendAnalyticsEvent(EventType type, int option1) {
 void AnalyticsManager::SendProfileEvent(int number) {
     bool& isSent = IsSendProfile[number - 1];
     if (isSent) return;
+    // Marked only once it went out: an event that was not taken is sent again the next time.
+    if (!analytics_->LogEvent("ETC", "Profile" + std::to_string(number), int64_t{1})) return;
     isSent = true;
     Prefs::SetInt(ProfileKey(number), 1);
     Prefs::Save();
-    analytics_->LogEvent("ETC", "Profile" + std::to_string(number), int64_t{1});
 }
 
 void AnalyticsManager::SendAnalyticsEventAds(const AdInfo& adInfo) {

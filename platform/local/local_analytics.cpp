@@ -54,20 +54,20 @@ void LocalAnalytics::CheckAvailability(std::function<void(AnalyticsStatus)> done
     });
 }
 
-void LocalAnalytics::LogEvent(const std::string& name, const std::string& parameterName,
+bool LocalAnalytics::LogEvent(const std::string& name, const std::string& parameterName,
                               const std::string& value) {
-    local::AppendRecord(kFileName, {{"event", name}, {"parameters", {{parameterName, value}}}});
+    return local::AppendRecord(kFileName, {{"event", name}, {"parameters", {{parameterName, value}}}});
 }
 
-void LocalAnalytics::LogEvent(const std::string& name, const std::string& parameterName, int64_t value) {
-    local::AppendRecord(kFileName, {{"event", name}, {"parameters", {{parameterName, value}}}});
+bool LocalAnalytics::LogEvent(const std::string& name, const std::string& parameterName, int64_t value) {
+    return local::AppendRecord(kFileName, {{"event", name}, {"parameters", {{parameterName, value}}}});
 }
 
-void LocalAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+bool LocalAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const AnalyticsParameter& p : parameters)
         std::visit([&](const auto& v) { values[p.name] = v; }, p.value);
-    local::AppendRecord(kFileName, {{"event", name}, {"parameters", values}});
+    return local::AppendRecord(kFileName, {{"event", name}, {"parameters", values}});
 }
 
 void LocalActivation::Start(const std::string& apiKey) {

@@ -30,10 +30,10 @@ class LocalAnalytics : public AnalyticsService {
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
 
     void CheckAvailability(std::function<void(AnalyticsStatus)> done) override;
-    void LogEvent(const std::string& name, const std::string& parameterName,
+    bool LogEvent(const std::string& name, const std::string& parameterName,
                   const std::string& value) override;
-    void LogEvent(const std::string& name, const std::string& parameterName, int64_t value) override;
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+    bool LogEvent(const std::string& name, const std::string& parameterName, int64_t value) override;
+    bool LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
 
     // Read when a check starts; a test may change it between checks.
     LocalAnalyticsSettings settings;

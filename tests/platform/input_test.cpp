@@ -230,6 +230,8 @@ TEST(InputTest, TheBackKeyIsTheEnginesHeldKey) {
     events.SetBackKeyHeld(true);
     EXPECT_TRUE(Input::GetBackKey());
     events.SetBackKeyHeld(false);
+    EXPECT_TRUE(Input::GetBackKey()) << "a press counts for the frame it came in";
+    events.EndFrame();
     EXPECT_FALSE(Input::GetBackKey());
 }
 

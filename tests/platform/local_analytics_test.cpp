@@ -138,8 +138,12 @@ TEST_F(LocalServicesTest, AnUnwritableDataFolderLosesTheRecordAndNothingElse) {
     Files::Configure(blocked / "data", dir_.path());
     LocalAttribution attribution;
     attribution.LogEvent("1-1_clear");
+    LocalAnalytics analytics({AnalyticsStatus::Available, 0});
+    EXPECT_FALSE(analytics.LogEvent("ETC", "Profile7", int64_t{1}))
+        << "a lost event is not reported as taken";
     Files::Configure(dir_.path(), dir_.path());
     attribution.LogEvent("2-1_clear");
+    EXPECT_TRUE(analytics.LogEvent("ETC", "Profile7", int64_t{1}));
     const auto lines = Lines(LocalAttribution::kFileName);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["name"], "2-1_clear");

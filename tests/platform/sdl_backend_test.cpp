@@ -100,6 +100,7 @@ TEST_F(SdlBackendTest, KeysFocusAndQuit) {
     Push(key);
     ASSERT_TRUE(Poll());
     EXPECT_TRUE(events_.backKeyHeld());
+    events_.EndFrame();  // a frame passes
     key.type = SDL_KEYUP;
     Push(key);
     ASSERT_TRUE(Poll());

@@ -181,5 +181,15 @@ TEST_F(PlayerInfoTest, TheStarBoxRewardPaysThreeOfTheFirstItemWithItsLook) {
     EXPECT_TRUE(player.objRewardOKButton->activeSelf());
 }
 
+TEST_F(PlayerInfoTest, TheBonusSlotShowsWhatTheBonusPays) {
+    PlayerInfoManager& player = StartApp();
+    player.ShowRewardResultPopup(true, 3, 1);
+    const int before = player.item1Count + player.item2Count + player.item3Count + player.item4Count;
+    player.ShowRewardResultDouble();
+    const int paid = player.item1Count + player.item2Count + player.item3Count + player.item4Count - before;
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(player.textRewardResult2->text(), "x1");
+}
+
 }  // namespace
 }  // namespace qv

@@ -6,9 +6,12 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine.h"
+#include "platform/headless/headless.h"
 #include "platform/popup.h"
 #include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
+#include "support/headless_game.h"
 #include "support/main_scene.h"
 
 namespace qv {
@@ -114,6 +117,28 @@ INSTANTIATE_TEST_SUITE_P(Rows, MenuBackKeyTest, ::testing::Range<size_t>(0, 2),
 TEST_F(BackKeyTest, TheBackKeyOnTheMenuWithNothingOpenAsksToQuit) {
     PressBack();
     EXPECT_TRUE(menu().IsActiveQuitPopup());
+}
+
+TEST(BackKeyDuringLoadingTest, DoesNothing) {
+    test::HeadlessGame game;
+    SceneManager::Get().LoadScene("MainScene");
+    game.RunFor(1.0);
+    ASSERT_TRUE(menu().IsLoading());
+    Engine::Get().events().SetBackKeyHeld(true);
+    game.Frames(1);
+    Engine::Get().events().SetBackKeyHeld(false);
+    ASSERT_TRUE(headless::RunUntil([] { return !menu().IsLoading(); }, 10));
+    EXPECT_FALSE(menu().IsActiveQuitPopup());
+}
+
+TEST_F(BackKeyTest, APressAndReleaseWithinOneFrameCounts) {
+    // What a key tap sent by another program, or a phone's back gesture, looks like.
+    Engine::Get().events().SetBackKeyHeld(true);
+    Engine::Get().events().SetBackKeyHeld(false);
+    game.Frames(1);
+    EXPECT_TRUE(menu().IsActiveQuitPopup());
+    game.RunFor(1.0);
+    EXPECT_TRUE(menu().IsActiveQuitPopup()) << "one press, one action";
 }
 
 }  // namespace

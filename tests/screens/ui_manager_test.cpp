@@ -108,6 +108,18 @@ TEST_F(UIManagerTest, TheLastStageOfAChapterRevealsItFully) {
     EXPECT_FALSE(ui().objClearStagePer->activeSelf());
 }
 
+TEST_F(UIManagerTest, AReplayOfAnEarlierChapterShowsItWhole) {
+    Prefs::SetInt("LastStageNum", 30);
+    player().currentStageNum = 0;
+    ui().ShowClearPopup(false, 6, true);
+    for (double t : {0.0, 1.0}) {
+        game.RunFor(t);
+        EXPECT_EQ(ui().textClearChapterStar->text(), "24 / 24");
+        EXPECT_EQ(ui().textClearChapterPer->text(), "100%");
+        EXPECT_EQ(ui().imageClearChapterCover->fillAmount, 0.0f);
+    }
+}
+
 TEST_F(UIManagerTest, TheChargePopupShowsTheFrameOfItsItemOnly) {
     ui().ShowChargePopup(3);
     EXPECT_TRUE(ui().IsActivedChargePopup());

@@ -24,19 +24,22 @@ using Lines = std::vector<std::string>;
 struct Recording {
     Lines analytics, activation, attribution;
     std::function<void(AnalyticsStatus)> completeCheck;
+    bool taking = true;  // whether the service takes the events
 };
 
 class RecordingAnalytics : public AnalyticsService {
   public:
     explicit RecordingAnalytics(Recording& r) : r_(r) {}
     void CheckAvailability(std::function<void(AnalyticsStatus)> done) override { r_.completeCheck = done; }
-    void LogEvent(const std::string& name, const std::string& parameter, const std::string& value) override {
+    bool LogEvent(const std::string& name, const std::string& parameter, const std::string& value) override {
         r_.analytics.push_back(name + " " + parameter + "=" + value);
+        return r_.taking;
     }
-    void LogEvent(const std::string& name, const std::string& parameter, int64_t value) override {
+    bool LogEvent(const std::string& name, const std::string& parameter, int64_t value) override {
         r_.analytics.push_back(name + " " + parameter + "=" + std::to_string(value));
+        return r_.taking;
     }
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override {
+    bool LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override {
         std::string line = name;
         for (const AnalyticsParameter& p : parameters) {
             line += " " + p.name + "=";
@@ -44,6 +47,7 @@ class RecordingAnalytics : public AnalyticsService {
             if (const auto* d = std::get_if<double>(&p.value)) line += std::to_string(*d);
         }
         r_.analytics.push_back(line);
+        return r_.taking;
     }
 
   private:
@@ -144,6 +148,19 @@ TEST_F(AnalyticsManagerTest, EventsBeforeTheServiceIsAvailableAreLostAndProfiles
     BecomeAvailable();
     manager().SendAnalyticsEvent(EventType::Profile6, 0);
     EXPECT_EQ(rec.analytics, (Lines{"ETC Profile6=1"}));
+}
+
+TEST_F(AnalyticsManagerTest, AProfileEventThatWasNotTakenStaysUnsent) {
+    BecomeAvailable();
+    rec.taking = false;
+    manager().SendAnalyticsEvent(EventType::Profile7, 0);
+    EXPECT_FALSE(manager().IsSendProfile[6]);
+    EXPECT_FALSE(Prefs::HasKey("AnalyticsProfile7"));
+
+    rec.taking = true;
+    manager().SendAnalyticsEvent(EventType::Profile7, 0);
+    EXPECT_EQ(rec.analytics, (Lines{"ETC Profile7=1", "ETC Profile7=1"}));
+    EXPECT_EQ(Prefs::GetInt("AnalyticsProfile7"), 1);
 }
 
 TEST_F(AnalyticsManagerTest, AProfileEventGoesOutOncePerInstallation) {
