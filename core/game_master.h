@@ -135,6 +135,8 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
 
     // ---- The round (game_master_round.cpp) ----
     void InitGame(bool isRetry);
+    // Stops what the round left pending: the loss count-down, the loss and the match removal.
+    void StopRoundRoutines();
     void GameClear();
     Routine PlayGameClear();
     void GameOver();

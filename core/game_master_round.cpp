@@ -44,6 +44,7 @@ constexpr int kAchievementStages[] = {9, 24, 49, 99, 149, 199, 299, 399, 499};
 }  // namespace
 
 void GameMaster::InitGame(bool /*isRetry*/) {
+    StopRoundRoutines();
     objTouchBlockLayer->SetActive(false);
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideRewardPopup();
@@ -67,6 +68,13 @@ void GameMaster::InitGame(bool /*isRetry*/) {
 
     if (!player.IsEditorMode) ui.SetItemButtons(player.currentStageNum);
     Instance<AnalyticsManager>().SendAnalyticsEvent(EventType::Start, player.currentStageNum);
+}
+
+void GameMaster::StopRoundRoutines() {
+    // A count-down, a loss or a match removal still pending belongs to the round that is being left; it
+    // must not reach the next deal (a failed popup over a fresh board) or the menu.
+    for (const char* name : {"PlayCountGameOver", "PlayGameOver", "PlayProcessMatchBreak"})
+        StopRoutine(this, name);
 }
 
 // ---- The clear ----
@@ -133,6 +141,7 @@ Routine GameMaster::PlayGameOver() {
 // ---- Next, retry, continue, home ----
 
 void GameMaster::NextGame() {
+    StopRoundRoutines();
     StartRoutine(this, "PlayNextGame", PlayNextGame());
 }
 
@@ -173,6 +182,7 @@ Routine GameMaster::PlayNextGame() {
 }
 
 void GameMaster::RetryGame() {
+    StopRoundRoutines();
     StartRoutine(this, "PlayRetryGame", PlayRetryGame());
 }
 
@@ -213,6 +223,7 @@ Routine GameMaster::PlayReviveGame() {
 void GameMaster::ReturnMenu() {
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     if (!player.IsGameMode) return;
+    StopRoundRoutines();
     Instance<UIManager>().HideAllPopup();
     player.HideRewardPopup();
     if (!player.IsEditorMode) {

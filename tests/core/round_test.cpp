@@ -129,6 +129,30 @@ TEST_F(RoundTest, NextAfterStage8ShowsNoAdOnTheFirstTurnAndOneOnTheNext) {
     EXPECT_EQ(ads().adCount, 0);
 }
 
+TEST_F(RoundTest, ARetryOrHomeDuringTheLossCountDownLeavesNoLossBehind) {
+    for (bool home : {false, true}) {
+        // Stage index 20 shows an interstitial before the retry deals, time enough for a loss to land.
+        Deal(20, test::RowStage(12, 7));
+        SettleBoard();
+        for (int p = 0; p < 7; ++p)
+            BoardTile(1, p).ChangeTileType(p);
+        for (int p = 0; p < 7; ++p)
+            Pick(BoardTile(1, p), 0.05);
+        ASSERT_TRUE(IsRoutineRunning(&gm(), "PlayCountGameOver"));
+        gm().OnClickedOptionButton();
+        ASSERT_TRUE(ui().IsActivedOptionPopup());
+        home ? gm().ReturnMenu() : gm().RetryGame();
+        game.RunFor(3.0);
+        EXPECT_FALSE(ui().IsActivedEndPopup()) << (home ? "home" : "retry");
+        if (home) {
+            EXPECT_FALSE(player().IsGameMode);
+        } else {
+            EXPECT_TRUE(gm().isPlayable);
+            EXPECT_EQ(gm().arrayQueueTileTypes[0], -1) << "the new round starts with an empty queue";
+        }
+    }
+}
+
 TEST_F(RoundTest, NextAfterTheLastStageGoesHome) {
     Prefs::SetInt("LastStageNum", 1498);
     PlayToClear(1499);
