@@ -197,6 +197,8 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     static constexpr Vec2 kBoardParked{3000, 120};
 
   private:
+    // Makes the overlap index answer for the tiles' current places; cheap when the board has not moved.
+    void SyncOverlapIndex();
     // The board container's and the layers' places when the overlap index last took the tiles' places.
     std::array<Vec2, iLayerCount + 1> boardPlacesAtLastCheck_{};
 };

@@ -173,7 +173,7 @@ Routine GameMaster::PlayTileTableCoverAll() {
     RecheckCoverAll();
 }
 
-void GameMaster::RecheckCoverAll() {
+void GameMaster::SyncOverlapIndex() {
     // When the board has moved since the last check (parked for the deal, layers slid in), the overlap
     // index takes every tile's place anew; that costs far more than the check itself, so only then.
     std::array<Vec2, iLayerCount + 1> places;
@@ -184,6 +184,10 @@ void GameMaster::RecheckCoverAll() {
         Physics2D::Get().MarkAllMoved();
         boardPlacesAtLastCheck_ = places;
     }
+}
+
+void GameMaster::RecheckCoverAll() {
+    SyncOverlapIndex();
     // Walking upwards, a tile is still uncovered when its own layer comes, so everything under an uncovered
     // tile is re-decided.
     static int passes = 0;

@@ -159,6 +159,7 @@ void GameMaster::OnFinishedAnimClear(int targetTileNum) {
 void GameMaster::OnFinishedAnimReverse(Tile* targetTile) {
     if (!targetTile) return;
     targetTile->ShowBlock();
+    SyncOverlapIndex();
     targetTile->CheckAllBlockOverlap();
     ChechTileFocusAnimation();
 }

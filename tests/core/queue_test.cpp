@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "support/main_scene.h"
 
 namespace qv::test {
@@ -227,6 +228,18 @@ TEST_P(StageClearTest, ClearedWhenAtMostTwoTilesAreLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TileCounts, StageClearTest, ::testing::Values(ClearCase{25, 1}, ClearCase{24, 0}));
+
+TEST_F(QueueTest, APickRightAfterTheSlideInUncoversTheTileUnderIt) {
+    // Layer 2's tile 0 lies over layer 1's tile 0 and nothing else.
+    Deal(1, StageRecord({{1, 0}, {2, 0}, {1, 5}}));
+    ASSERT_TRUE(headless::RunUntil(
+        [&] { return !IsRoutineRunning(&gm(), "PlayAnimLayerIn") && !gm().objTouchBlockLayer->activeSelf(); },
+        10));
+    // The board is released; its full re-check is still 0.2 s away.
+    ASSERT_TRUE(IsRoutineRunning(&gm(), "PlayTileTableCoverAll"));
+    Pick(BoardTile(2, 0));
+    EXPECT_TRUE(BoardTile(1, 0).isEnable);
+}
 
 }  // namespace
 }  // namespace qv::test
