@@ -190,14 +190,11 @@ void GameMaster::RecheckCoverAll() {
     SyncOverlapIndex();
     // Walking upwards, a tile is still uncovered when its own layer comes, so everything under an uncovered
     // tile is re-decided.
-    static int passes = 0;
-    Tile::coverPass = ++passes;
     for (int j = 1; j < iLayerCount; ++j)
         for (Tile* tile : arrayTilesLayer[j])
             if (tile->isEnable) tile->CheckChildBlocksOverlap();
     for (Tile* tile : arrayTilesLayerSpecial)
         tile->CheckChildBlocksOverlap();
-    Tile::coverPass = 0;
 }
 
 void GameMaster::Preload() {

@@ -8,8 +8,6 @@ namespace qv {
 
 QV_REGISTER_BEHAVIOUR(Tile);
 
-int Tile::coverPass = 0;
-
 namespace {
 constexpr float kFocusScale = 1.15f;
 constexpr float kCoverAlpha = 0.375f;

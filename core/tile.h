@@ -77,14 +77,10 @@ class Tile : public Behaviour, public PointerHandler {
     bool isEnable = false;
     bool isOn = false;
 
-    // Set to a new number for the length of a full re-check of the board (0 outside one).
-    static int coverPass;
-
   private:
     // Reused by the cover queries, so a pick allocates nothing. A tile's query never runs while another
     // of its own is being walked: the tiles it re-decides query into their own lists.
     std::vector<BoxCollider*> overlaps_;
-    int decidedInPass_ = 0;
 };
 
 }  // namespace qv
