@@ -5,6 +5,7 @@
 
 #include "platform/config.h"
 #include "platform/prefs.h"
+#include "progress/stored_keys.h"
 
 namespace qv {
 
@@ -13,10 +14,6 @@ QV_REGISTER_BEHAVIOUR(AnalyticsManager);
 namespace {
 
 constexpr const char* kCurrency = "USD";
-
-std::string ProfileKey(int number) {
-    return "AnalyticsProfile" + std::to_string(number);
-}
 
 // The number in decimal with at least four digits, zero-padded after any sign: 7 gives "0007".
 std::string FourDigits(int value) {
@@ -100,7 +97,7 @@ void AnalyticsManager::Init() {
     activation_->Start(Config::String("analytics.secondServiceApiKey"));
     activation_->LogAppActivation();
     for (int n = 1; n <= iProfileCount; ++n)
-        IsSendProfile[n - 1] = Prefs::GetInt(ProfileKey(n), 0) == 1;
+        IsSendProfile[n - 1] = keys::AnalyticsProfile.Read(n) == 1;
 }
 
 void AnalyticsManager::SendAnalyticsEvent(EventType type, int option1) {
@@ -120,7 +117,7 @@ void AnalyticsManager::SendProfileEvent(int number) {
     bool& isSent = IsSendProfile[number - 1];
     if (isSent) return;
     isSent = true;
-    Prefs::SetInt(ProfileKey(number), 1);
+    keys::AnalyticsProfile.Write(number, 1);
     Prefs::Save();
     analytics_->LogEvent("ETC", "Profile" + std::to_string(number), int64_t{1});
 }
