@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/describe.h"
 #include "platform/engine.h"
@@ -12,6 +13,7 @@
 #include "platform/system.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "progress/stored_keys.h"
 
 namespace qv {
 
@@ -34,9 +36,56 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-bool ParseDouble(const std::string& s, double& out) {
+// The whole text is one number of that type, and a finite one.
+template <typename Number>
+bool ParseNumber(const std::string& s, Number& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    if constexpr (std::is_floating_point_v<Number>) return std::isfinite(out);
+    return true;
+}
+
+// Whole numbers are ints, other numbers floats, the rest text.
+PrefKind GuessKind(const std::string& value) {
+    int i = 0;
+    float f = 0;
+    if (ParseNumber(value, i)) return PrefKind::Int;
+    if (ParseNumber(value, f)) return PrefKind::Float;
+    return PrefKind::String;
+}
+
+const char* KindName(PrefKind kind) {
+    switch (kind) {
+        case PrefKind::Int:
+            return "int";
+        case PrefKind::Float:
+            return "float";
+        case PrefKind::String:
+            return "string";
+    }
+    return "unknown";
+}
+
+// Stores the value's text as that kind; false when it is not one.
+bool SetPref(const std::string& key, PrefKind kind, const std::string& value) {
+    switch (kind) {
+        case PrefKind::Int: {
+            int i = 0;
+            if (!ParseNumber(value, i)) return false;
+            Prefs::SetInt(key, i);
+            return true;
+        }
+        case PrefKind::Float: {
+            float f = 0;
+            if (!ParseNumber(value, f)) return false;
+            Prefs::SetFloat(key, f);
+            return true;
+        }
+        case PrefKind::String:
+            Prefs::SetString(key, value);
+            return true;
+    }
+    return false;
 }
 
 // "a/b" matches an element whose full path ends with those names.
@@ -245,7 +294,7 @@ json ScriptRunner::Key(const std::string& key) {
 
 json ScriptRunner::Wait(const std::string& seconds) {
     double s = 0;
-    if (!ParseDouble(seconds, s) || s < 0) return Error("wait wants seconds, got \"" + seconds + "\"");
+    if (!ParseNumber(seconds, s) || s < 0) return Error("wait wants seconds, got \"" + seconds + "\"");
     const double until = Time::unscaledTime + s;
     // The same slack as a routine's wait: 0.4 s is exactly 24 frames of 1/60 s.
     while (Time::unscaledTime + 1e-6 < until && !Engine::Get().quitting())
@@ -293,17 +342,10 @@ json ScriptRunner::State() {
 
 json ScriptRunner::Pref(const std::string& key, const std::string& value, bool set) {
     if (set) {
-        int i = 0;
-        float f = 0;
-        auto [iend, iec] = std::from_chars(value.data(), value.data() + value.size(), i);
-        auto [fend, fec] = std::from_chars(value.data(), value.data() + value.size(), f);
-        if (iec == std::errc() && iend == value.data() + value.size()) {
-            Prefs::SetInt(key, i);
-        } else if (fec == std::errc() && fend == value.data() + value.size()) {
-            Prefs::SetFloat(key, f);
-        } else {
-            Prefs::SetString(key, value);
-        }
+        // A key the game stores takes its own type; any other key the type its value's text suggests.
+        const PrefKind kind = keys::KindOf(key).value_or(GuessKind(value));
+        if (!SetPref(key, kind, value))
+            return Error("\"" + key + "\" holds " + KindName(kind) + " values: \"" + value + "\" is not one");
         Prefs::Save();
     }
     const auto v = Prefs::Store().Lookup(key);

@@ -8,6 +8,7 @@
 #include "platform/prefs.h"
 #include "progress/data_master.h"
 #include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
 #include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
@@ -95,7 +96,7 @@ Routine GameMaster::PlayGameClear() {
     const bool isNewClear = stage > player.GetLastStage();
     bool isFullBox = false;
     // A count below zero (a damaged or edited store) reads as an empty box.
-    int stars = std::max(0, Prefs::GetInt("GetStarCount", 0));
+    int stars = std::max(0, keys::GetStarCount.Read());
     co_await NextFrame();
 
     for (int i = 0; i < static_cast<int>(std::size(kAchievementStages)); ++i)
@@ -109,7 +110,7 @@ Routine GameMaster::PlayGameClear() {
             stars = 0;
             isFullBox = true;
         }
-        Prefs::SetInt("GetStarCount", stars);
+        keys::GetStarCount.Write(stars);
         Prefs::Save();
         player.SaveLastStageNum();
     }
@@ -120,7 +121,7 @@ Routine GameMaster::PlayGameClear() {
     co_await Wait(kAfterClearPopup);
 
     // Stages 10, 50, 90, ... ask for a review until the player has given one.
-    if ((stage + 30) % 40 == 0 && Prefs::GetInt("ReviewCheck", 0) == 0) ui.ShowReviewPopup();
+    if ((stage + 30) % 40 == 0 && keys::ReviewCheck.Read() == 0) ui.ShowReviewPopup();
     if (isFullBox) player.ShowRewardResultPopup(true, 3, isFirstBox ? 1 : -1);
 }
 

@@ -3,6 +3,7 @@
 #include "core/game_master.h"
 #include "platform/prefs.h"
 #include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
 
@@ -17,10 +18,6 @@ constexpr int PlayerInfoManager::*kItemCounts[PlayerInfoManager::iItemCount] = {
 
 }  // namespace
 
-std::string PlayerInfoManager::ItemCountKey(int number) {
-    return "Item" + std::to_string(number) + "Count";
-}
-
 int& PlayerInfoManager::ItemCountRef(int number) {
     return this->*kItemCounts[number - 1];
 }
@@ -30,7 +27,7 @@ int PlayerInfoManager::ItemCount(int number) const {
 }
 
 void PlayerInfoManager::StoreItemCount(int number) {
-    Prefs::SetInt(ItemCountKey(number), ItemCountRef(number));
+    keys::ItemCount.Write(number, ItemCountRef(number));
     Prefs::Save();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "progress/data_master.h"
 #include "progress/resource_manager.h"
+#include "progress/stored_keys.h"
 #include "screens/menu_manager.h"
 
 namespace qv {
@@ -108,28 +109,28 @@ void PlayerInfoManager::Init() {
     isClickDelay = false;
     if (IsEditorMode) return;
 
-    selectedWall = Prefs::GetInt("SelectedWall", 0);
-    selectedTile = Prefs::GetInt("SelectedTile", 0);
-    selectedProfile = Prefs::GetInt("SelectedProfile", 0);
+    selectedWall = keys::SelectedWall.Read();
+    selectedTile = keys::SelectedTile.Read();
+    selectedProfile = keys::SelectedProfile.Read();
     // The pattern is read but every run starts with the plain one.
-    Prefs::GetInt("SelectedPattern", 0);
+    keys::SelectedPattern.Read();
     selectedPattern = 0;
     Instance<ResourceManager>().SelectedSkinNum = selectedTile;
 
     // A count stored below zero (a damaged or edited store) reads as none.
     for (int n = 1; n <= iItemCount; ++n)
-        ItemCountRef(n) = std::max(0, Prefs::GetInt(ItemCountKey(n), 0));
+        ItemCountRef(n) = std::max(0, keys::ItemCount.Read(n));
 
-    userId = Prefs::GetString("UserID", "");
+    userId = keys::UserID.Read();
     if (userId.empty()) userId = DefaultUserId(System::GetSystemLanguage());
 
-    if (Prefs::GetInt("FirstLogin", 0) == 0) {
+    if (keys::FirstLogin.Read() == 0) {
         for (int n = 1; n <= iItemCount; ++n) {
             int& count = ItemCountRef(n);
             if (count <= kFirstLoginItemFloor) count = kFirstLoginItemCount;
-            Prefs::SetInt(ItemCountKey(n), count);
+            keys::ItemCount.Write(n, count);
         }
-        Prefs::SetInt("FirstLogin", 1);
+        keys::FirstLogin.Write(1);
         Prefs::Save();
     }
 
@@ -141,7 +142,7 @@ void PlayerInfoManager::Init() {
 
 int PlayerInfoManager::GetLastStage() {
     // A stored stage outside the game's range (a damaged or edited store) reads as the nearest one.
-    const int v = std::clamp(Prefs::GetInt("LastStageNum", kNoStage), kNoStage, DataMaster::stageMax - 1);
+    const int v = std::clamp(keys::LastStageNum.Read(), kNoStage, DataMaster::stageMax - 1);
     if (v + 1 >= DataMaster::stageMax) {
         // With every stage cleared the last one stays the one to play.
         IsClearMax = true;
@@ -154,7 +155,7 @@ int PlayerInfoManager::GetLastStage() {
 void PlayerInfoManager::SaveLastStageNum() {
     if (currentStageNum <= GetLastStage()) return;
     currentStageNum = std::min(currentStageNum, DataMaster::stageMax);
-    Prefs::SetInt("LastStageNum", currentStageNum);
+    keys::LastStageNum.Write(currentStageNum);
     Prefs::Save();
 }
 

@@ -120,8 +120,6 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
   private:
     // Item numbers 1..4 only.
     int& ItemCountRef(int number);
-    // The stored key of an item's count: "Item1Count".
-    static std::string ItemCountKey(int number);
     void StoreItemCount(int number);
     // Draws the reward item and dresses the slot's icon with it; returns the item index.
     int ChooseRewardItem(Image& icon);

@@ -2,12 +2,12 @@
 // menu's offer of a free item.
 
 #include "platform/popup.h"
-#include "platform/prefs.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/data_master.h"
 #include "progress/player_info_manager.h"
 #include "progress/resource_manager.h"
+#include "progress/stored_keys.h"
 #include "services/ad_manager.h"
 
 namespace qv {
@@ -109,7 +109,7 @@ void PlayerInfoManager::ShowRewardResultDouble() {
     const int itemIndex = ChooseRewardItem(*imageRewardResult2);
     int count = 1;
     if (Instance<AdManager>().IsAdDailyItem()) {
-        const int day = Prefs::GetInt("DailyRewardNum", 0);
+        const int day = keys::DailyRewardNum.Read();
         if (day >= 0 && day < static_cast<int>(std::size(kDailyBonusCounts))) count = kDailyBonusCounts[day];
     }
     ChargeItemRewardAd(itemIndex, count);

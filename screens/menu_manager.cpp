@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
 #include "screens/chapter_label.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
@@ -26,6 +27,9 @@ namespace {
 
 constexpr float kReferenceWidth = 720;
 constexpr float kReferenceHeight = 1280;
+// The reference screen's height over width, as rounded by the fit: a screen of this ratio is fitted as the
+// reference one.
+constexpr float kReferenceRatio = 1.78f;
 constexpr float kCameraSize = 5;
 // Each step of a taller screen's ratio adds this much to the camera's half-height.
 constexpr float kCameraSizePerRatio = 2.77f;
@@ -69,15 +73,15 @@ void MenuManager::Init() {
 }
 
 void MenuManager::FitScreen() {
-    const float ratio = Prefs::GetFloat("DisplayRatio", fDefaultDisplayRatio);
+    const float ratio = keys::DisplayRatio.Read();
     Vec2 reference{kReferenceWidth, kReferenceHeight};
     float match = 1;
     float cameraSize = kCameraSize;
     if (ratio >= fFitWidthRatio) {
         // A taller screen keeps the width and shows more of the board's surroundings.
-        reference.y = ratio / fDefaultDisplayRatio * kReferenceHeight;
+        reference.y = ratio / kReferenceRatio * kReferenceHeight;
         match = 0;
-        cameraSize = (ratio - fDefaultDisplayRatio) * kCameraSizePerRatio + kCameraSize;
+        cameraSize = (ratio - kReferenceRatio) * kCameraSizePerRatio + kCameraSize;
     }
     for (CanvasScaler* scaler : {canvasScalerPlayer, canvasScalerMenu, canvasScalerGame}) {
         scaler->referenceResolution = reference;
@@ -214,7 +218,7 @@ void MenuManager::QuitGame() {
 }
 
 void MenuManager::ShowReviewPage() {
-    Prefs::SetInt("ReviewCheck", 1);
+    keys::ReviewCheck.Write(1);
     Prefs::Save();
     System::OpenURL(Config::String("links.storePage"));
 }

@@ -16,7 +16,6 @@ class Text;
 
 class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
   public:
-    static constexpr float fDefaultDisplayRatio = 1.78f;
     static constexpr float fFitWidthRatio = 1.77f;
 
     std::string_view TypeName() const override { return "MenuManager"; }

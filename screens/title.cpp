@@ -2,6 +2,7 @@
 
 #include "platform/fields.h"
 #include "platform/prefs.h"
+#include "progress/stored_keys.h"
 
 namespace qv {
 
@@ -9,7 +10,6 @@ QV_REGISTER_BEHAVIOUR(Title);
 
 namespace {
 constexpr const char* kMainScene = "MainScene";
-constexpr float kDefaultRatio = 1.78f;
 // Taller than this, the title canvas keeps its width; otherwise its height.
 constexpr float kMatchWidthAbove = 1.78f;
 constexpr float kLoadReady = 0.9f;
@@ -76,8 +76,9 @@ std::string_view Title::NowLoadingCaption(SystemLanguage language) {
 
 void Title::Start() {
     const int width = System::ScreenWidth();
-    const float ratio = width <= 0 ? kDefaultRatio : static_cast<float>(System::ScreenHeight()) / width;
-    Prefs::SetFloat("DisplayRatio", ratio);
+    const float ratio =
+        width <= 0 ? keys::DisplayRatio.def : static_cast<float>(System::ScreenHeight()) / width;
+    keys::DisplayRatio.Write(ratio);
     Prefs::Save();
 
     canvasScaler->matchWidthOrHeight = ratio > kMatchWidthAbove ? 0 : 1;
@@ -86,7 +87,7 @@ void Title::Start() {
     const SystemLanguage language = System::GetSystemLanguage();
     textNowLoading->SetText(std::string(NowLoadingCaption(language)));
 
-    if (language == SystemLanguage::Korean) isRequireAgreement = Prefs::GetInt("Agreement", 0) == 0;
+    if (language == SystemLanguage::Korean) isRequireAgreement = keys::Agreement.Read() == 0;
 
     if (isRequireAgreement) {
         objAgreementFrame->SetActive(true);
@@ -105,7 +106,7 @@ void Title::OnClickedAgreementOKButton(int index) {
     Element* mark = objAgreementMarks[index];
     mark->SetActive(!mark->activeSelf());
     if (!objAgreementMarks[0]->activeSelf() || !objAgreementMarks[1]->activeSelf()) return;
-    Prefs::SetInt("Agreement", 1);
+    keys::Agreement.Write(1);
     Prefs::Save();
     objAgreementFrame->SetActive(false);
     StartNextScene();

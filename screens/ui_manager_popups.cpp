@@ -8,6 +8,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
 #include "screens/ui_manager.h"
 
 namespace qv {
@@ -148,9 +149,9 @@ void UIManager::ShowFailedPopup() {
     objPopupClear->Hide();
     objPopupFailed->Show();
     // The failed-round lesson is shown once, on the first loss from the fifth stage on.
-    if (Prefs::GetInt("IsFirstFail", 1) == 1 &&
+    if (keys::IsFirstFail.Read() == 1 &&
         Instance<PlayerInfoManager>().currentStageNum >= kFirstFailTutorialStage) {
-        Prefs::SetInt("IsFirstFail", 0);
+        keys::IsFirstFail.Write(0);
         Prefs::Save();
         ShowFailedTutoPopup();
     }

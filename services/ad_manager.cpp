@@ -4,8 +4,8 @@
 
 #include "platform/config.h"
 #include "platform/fields.h"
-#include "platform/prefs.h"
 #include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
 #include "screens/ui_manager.h"
 #include "services/analytics_manager.h"
 
@@ -15,7 +15,6 @@ QV_REGISTER_BEHAVIOUR(AdManager);
 
 namespace {
 
-constexpr float kDefaultDisplayRatio = 1.78f;
 constexpr Color kBannerBackground{0, 0, 0, 0};
 constexpr const char* kCurrency = "USD";
 
@@ -98,8 +97,7 @@ void AdManager::OnInitialized() {
 
 void AdManager::CreateBannerAd() {
     const int height = System::ScreenHeight();
-    isRemovedBanner = height < iBannerMinScreenHeight ||
-                      Prefs::GetFloat("DisplayRatio", kDefaultDisplayRatio) < fBannerMinDisplayRatio;
+    isRemovedBanner = height < iBannerMinScreenHeight || keys::DisplayRatio.Read() < fBannerMinDisplayRatio;
     AdEvents events;
     events.revenuePaid = ForUnit(bannerAdUnitId, [this](const AdInfo& info) { OnAdRevenuePaid(info); });
     service_->SetEvents(AdFormat::Banner, std::move(events));

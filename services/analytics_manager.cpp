@@ -6,6 +6,7 @@
 #include "platform/config.h"
 #include "platform/fields.h"
 #include "platform/prefs.h"
+#include "progress/stored_keys.h"
 
 namespace qv {
 
@@ -14,10 +15,6 @@ QV_REGISTER_BEHAVIOUR(AnalyticsManager);
 namespace {
 
 constexpr const char* kCurrency = "USD";
-
-std::string ProfileKey(int number) {
-    return "AnalyticsProfile" + std::to_string(number);
-}
 
 // The number in decimal with at least four digits, zero-padded after any sign: 7 gives "0007".
 std::string FourDigits(int value) {
@@ -101,7 +98,7 @@ void AnalyticsManager::Init() {
     activation_->Start(Config::String("analytics.secondServiceApiKey"));
     activation_->LogAppActivation();
     for (int n = 1; n <= iProfileCount; ++n)
-        IsSendProfile[n - 1] = Prefs::GetInt(ProfileKey(n), 0) == 1;
+        IsSendProfile[n - 1] = keys::AnalyticsProfile.Read(n) == 1;
 }
 
 void AnalyticsManager::SendAnalyticsEvent(EventType type, int option1) {
@@ -123,7 +120,7 @@ void AnalyticsManager::SendProfileEvent(int number) {
     // Marked only once it went out: an event that was not taken is sent again the next time.
     if (!analytics_->LogEvent("ETC", "Profile" + std::to_string(number), int64_t{1})) return;
     isSent = true;
-    Prefs::SetInt(ProfileKey(number), 1);
+    keys::AnalyticsProfile.Write(number, 1);
     Prefs::Save();
 }
 

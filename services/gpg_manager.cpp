@@ -3,15 +3,14 @@
 #include "platform/config.h"
 #include "platform/fields.h"
 #include "platform/prefs.h"
+#include "progress/stored_keys.h"
 
 namespace qv {
 
 QV_REGISTER_BEHAVIOUR(GPGManager);
 
 namespace {
-constexpr const char* kLoginLog = "LoginLog";
-// The values of "LoginLog".
-constexpr int kNeverSignedIn = 0;
+// The values of "LoginLog" besides its default 0, never signed in.
 constexpr int kAutomaticPending = 1;
 constexpr int kSignInSucceeded = 2;
 
@@ -38,8 +37,8 @@ void GPGManager::LoginGamesService(int callIndex) {
     if (callIndex == kAutomaticLogin) {
         // Only a player who signed in before is signed in unasked; a failure here leaves the mark at
         // "pending", which stops further automatic attempts until a sign-in by hand succeeds.
-        if (Prefs::GetInt(kLoginLog, kNeverSignedIn) != kSignInSucceeded) return;
-        Prefs::SetInt(kLoginLog, kAutomaticPending);
+        if (keys::LoginLog.Read() != kSignInSucceeded) return;
+        keys::LoginLog.Write(kAutomaticPending);
         Prefs::Save();
     }
     service_->Activate();
@@ -54,8 +53,8 @@ void GPGManager::OnSignInResult(int callIndex, SignInStatus status) {
         ShowAchievements();
     else if (callIndex == kLoginForLeaderboard)
         ShowLeaderBoard();
-    if (Prefs::GetInt(kLoginLog, kNeverSignedIn) != kSignInSucceeded) {
-        Prefs::SetInt(kLoginLog, kSignInSucceeded);
+    if (keys::LoginLog.Read() != kSignInSucceeded) {
+        keys::LoginLog.Write(kSignInSucceeded);
         Prefs::Save();
     }
 }

@@ -7,8 +7,10 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/system.h"
+#include "progress/stored_keys.h"
 #include "screens/title.h"
 #include "support/headless_game.h"
+#include "support/stored.h"
 
 namespace qv {
 namespace {
@@ -48,6 +50,43 @@ TEST_F(ScriptTest, EveryCommandAnswersWithOneJsonLine) {
     EXPECT_EQ(Prefs::GetString("Nickname"), "Jo Kim");
 }
 
+TEST_F(ScriptTest, APrefOfAStoredKeyTakesTheKeysTypeAndAnyOtherKeyTheValuesLook) {
+    using nlohmann::json;
+    struct Case {
+        std::string key, text, type;
+        json value;  // null: the text is refused
+    };
+    const Case cases[] = {
+        {"DisplayRatio", "2", "float", 2.0},
+        {"LastStageNum", "12", "int", 12},
+        {"Item2Count", "-3", "int", -3},
+        {"UserID", "42", "string", "42"},
+        {"LastStageNum", "1.5", "int", nullptr},
+        {"AnalyticsProfile3", "yes", "int", nullptr},
+        {"DisplayRatio", "wide", "float", nullptr},
+        {"DisplayRatio", "inf", "float", nullptr},
+        {"Nickname", "2", "int", 2},
+        {"Nickname", "2.5", "float", 2.5},
+        {"Nickname", "Jo 2", "string", "Jo 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.text);
+        Prefs::DeleteAll();
+        const json answer = Run("pref " + c.key + " " + c.text);
+        if (c.value.is_null()) {
+            EXPECT_EQ(answer, (json{{"ok", false},
+                                    {"error", "\"" + c.key + "\" holds " + c.type + " values: \"" + c.text +
+                                                  "\" is not one"}}));
+            EXPECT_FALSE(Prefs::HasKey(c.key));
+        } else {
+            EXPECT_EQ(answer, (json{{"ok", true}, {"key", c.key}, {"type", c.type}, {"value", c.value}}));
+        }
+    }
+    // The game reads what the script set.
+    Run("pref DisplayRatio 2");
+    EXPECT_EQ(keys::DisplayRatio.Read(), 2.0f);
+}
+
 TEST_F(ScriptTest, PathsMatchTheEndOfAFullPath) {
     auto one = Run("dump objAgreementMarks/1");
     ASSERT_TRUE(one["ok"]) << one;
@@ -75,7 +114,7 @@ TEST_F(ScriptTest, TapsGoThroughThePointerAndHandlersByName) {
     EXPECT_TRUE(Run("tap buttonAgreement0")["ok"]);
     EXPECT_TRUE(Instance<Title>().objAgreementMarks[0]->activeSelf());
     EXPECT_TRUE(Run("tap @Title.OnClickedAgreementOKButton:1")["ok"]);
-    EXPECT_EQ(Prefs::GetInt("Agreement"), 1);
+    EXPECT_EQ(test::Stored(keys::Agreement), 1);
 
     auto state = Run("state");
     EXPECT_EQ(state["scene"], "Title");

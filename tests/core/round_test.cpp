@@ -8,11 +8,12 @@
 #include "platform/local/house_ads.h"
 #include "platform/local/local_games_service.h"
 #include "platform/popup.h"
-#include "platform/prefs.h"
+#include "progress/stored_keys.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
 #include "services/gpg_manager.h"
 #include "support/main_scene.h"
+#include "support/stored.h"
 
 namespace qv {
 namespace {
@@ -44,13 +45,13 @@ TEST_F(RoundTest, AFirstClearFillsTheStarBoxAndPaysItsReward) {
     };
     for (const Case c : {Case{4, 12, true}, Case{5, 27, false}}) {
         SCOPED_TRACE(c.stage);
-        Prefs::SetInt("LastStageNum", c.stage - 1);
-        Prefs::SetInt("GetStarCount", c.starsBefore);
+        keys::LastStageNum.Write(c.stage - 1);
+        keys::GetStarCount.Write(c.starsBefore);
         const int item1Before = player().item1Count;
         PlayToClear(c.stage);
         game.RunFor(0.5);
-        EXPECT_EQ(Prefs::GetInt("GetStarCount", -1), 0);
-        EXPECT_EQ(Prefs::GetInt("LastStageNum", -1), c.stage);
+        EXPECT_EQ(test::Stored(keys::GetStarCount), 0);
+        EXPECT_EQ(test::Stored(keys::LastStageNum), c.stage);
         EXPECT_TRUE(ui().objPopupClear->IsActive());
         game.RunFor(1.5);
         ASSERT_TRUE(player().IsActiveRewardResultPopup());
@@ -63,21 +64,21 @@ TEST_F(RoundTest, AFirstClearFillsTheStarBoxAndPaysItsReward) {
 }
 
 TEST_F(RoundTest, ANegativeStoredStarCountCountsAsAnEmptyBox) {
-    Prefs::SetInt("LastStageNum", 5);
-    Prefs::SetInt("GetStarCount", -40);
+    keys::LastStageNum.Write(5);
+    keys::GetStarCount.Write(-40);
     PlayToClear(6);
     game.RunFor(0.5);
-    EXPECT_EQ(Prefs::GetInt("GetStarCount", 0), 3);
+    EXPECT_EQ(test::Stored(keys::GetStarCount), 3);
     EXPECT_EQ(ui().textGetStarCount->text(), "3 / 30");
 }
 
 TEST_F(RoundTest, AClearAgainAddsNothing) {
-    Prefs::SetInt("LastStageNum", 20);
-    Prefs::SetInt("GetStarCount", 9);
+    keys::LastStageNum.Write(20);
+    keys::GetStarCount.Write(9);
     PlayToClear(10);
     game.RunFor(2);
-    EXPECT_EQ(Prefs::GetInt("GetStarCount", -1), 9);
-    EXPECT_EQ(Prefs::GetInt("LastStageNum", -1), 20);
+    EXPECT_EQ(test::Stored(keys::GetStarCount), 9);
+    EXPECT_EQ(test::Stored(keys::LastStageNum), 20);
     EXPECT_FALSE(ui().IsActivedReviewPopup());
     EXPECT_FALSE(player().IsActiveRewardResultPopup());
     EXPECT_TRUE(ui().IsActivedEndPopup());
@@ -86,7 +87,7 @@ TEST_F(RoundTest, AClearAgainAddsNothing) {
 TEST_F(RoundTest, AFirstClearOfStages10And50AsksForAReview) {
     for (const auto& [stage, asks] : {std::pair{10, true}, {30, false}, {50, true}}) {
         SCOPED_TRACE(stage);
-        Prefs::SetInt("LastStageNum", stage - 1);
+        keys::LastStageNum.Write(stage - 1);
         PlayToClear(stage);
         game.RunFor(1.6);
         EXPECT_EQ(ui().IsActivedReviewPopup(), asks);
@@ -101,7 +102,7 @@ TEST_F(RoundTest, AFirstClearReportsItsScoreAndItsAchievementWhenSignedIn) {
     ASSERT_TRUE(gpg.Authenticated());
     auto& service = static_cast<LocalGamesService&>(gpg.service());
 
-    Prefs::SetInt("LastStageNum", 23);
+    keys::LastStageNum.Write(23);
     PlayToClear(24);
     game.RunFor(0.5);
     EXPECT_EQ(service.BestScore(gpg.leaderboardStage), 25);
@@ -110,7 +111,7 @@ TEST_F(RoundTest, AFirstClearReportsItsScoreAndItsAchievementWhenSignedIn) {
 }
 
 TEST_F(RoundTest, NextAfterStage8ShowsNoAdOnTheFirstTurnAndOneOnTheNext) {
-    Prefs::SetInt("LastStageNum", 7);
+    keys::LastStageNum.Write(7);
     ads().adCount = 0;
     PlayToClear(8);
     gm().NextGame();
@@ -154,7 +155,7 @@ TEST_F(RoundTest, ARetryOrHomeDuringTheLossCountDownLeavesNoLossBehind) {
 }
 
 TEST_F(RoundTest, NextAfterTheLastStageGoesHome) {
-    Prefs::SetInt("LastStageNum", 1498);
+    keys::LastStageNum.Write(1498);
     PlayToClear(1499);
     gm().NextGame();
     game.Frames(1);
@@ -222,10 +223,10 @@ TEST_F(RoundTest, GoingToTheBackgroundDuringPlayOpensTheOptionPopup) {
 TEST_F(RoundTest, TheFirstLossFromStage4OnTeachesTheContinueOnce) {
     LoseRound(3);
     EXPECT_FALSE(ui().objFailedTutoPopup->IsActive());
-    EXPECT_EQ(Prefs::GetInt("IsFirstFail", 1), 1);
+    EXPECT_EQ(keys::IsFirstFail.Read(), 1);
     LoseRound(4);
     EXPECT_TRUE(ui().objFailedTutoPopup->IsActive());
-    EXPECT_EQ(Prefs::GetInt("IsFirstFail", 1), 0);
+    EXPECT_EQ(test::Stored(keys::IsFirstFail), 0);
 
     // Its button continues for free.
     const int item4 = player().item4Count;

@@ -11,7 +11,9 @@
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "progress/stored_keys.h"
 #include "support/headless_game.h"
+#include "support/stored.h"
 
 namespace qv {
 namespace {
@@ -35,21 +37,21 @@ TEST_F(PlayerInfoTest, AFreshInstallGetsFiveOfEachItemAndStartsAtTheFirstStage) 
     EXPECT_EQ(player.currentStageNum, 0);
     for (int n = 1; n <= 4; ++n) {
         EXPECT_EQ(player.ItemCount(n), 5);
-        EXPECT_EQ(Prefs::GetInt("Item" + std::to_string(n) + "Count", -1), 5);
+        EXPECT_EQ(test::Stored(keys::ItemCount, n), 5);
     }
-    EXPECT_EQ(Prefs::GetInt("FirstLogin", 0), 1);
+    EXPECT_EQ(test::Stored(keys::FirstLogin), 1);
     EXPECT_EQ(player.userId, "Player");
-    EXPECT_FALSE(Prefs::Store().HasKey("UserID"));
+    EXPECT_FALSE(Prefs::HasKey(keys::UserID.name));
 }
 
 TEST_F(PlayerInfoTest, FirstRunRaisesOnlyLowCountsAndALaterRunTouchesNone) {
-    Prefs::SetInt("Item1Count", 7);
-    Prefs::SetInt("Item2Count", 4);
+    keys::ItemCount.Write(1, 7);
+    keys::ItemCount.Write(2, 4);
     PlayerInfoManager& first = StartApp();
     EXPECT_EQ(first.item1Count, 7);
     EXPECT_EQ(first.item2Count, 5);
 
-    Prefs::SetInt("Item3Count", 1);
+    keys::ItemCount.Write(3, 1);
     PlayerInfoManager& second = StartApp();
     EXPECT_EQ(second.item3Count, 1);
 }
@@ -74,38 +76,38 @@ TEST_P(LastStageTest, ReadsAsTheGameUsesIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, LastStageTest,
-    ::testing::Values(
-        LastStageCase{"Absent", [] {}, -1, false, 0},
-        LastStageCase{"Stage1498", [] { Prefs::SetInt("LastStageNum", 1498); }, 1498, false, 1499},
-        LastStageCase{"Stage1499", [] { Prefs::SetInt("LastStageNum", 1499); }, 1498, true, 1499},
-        // Out of range or of the wrong kind: a damaged or edited store.
-        LastStageCase{"Stage99999", [] { Prefs::SetInt("LastStageNum", 99999); }, 1498, true, 1499},
-        LastStageCase{"Minus7", [] { Prefs::SetInt("LastStageNum", -7); }, -1, false, 0},
-        LastStageCase{"Text", [] { Prefs::SetString("LastStageNum", "12"); }, -1, false, 0}),
+    ::testing::Values(LastStageCase{"Absent", [] {}, -1, false, 0},
+                      LastStageCase{"Stage1498", [] { keys::LastStageNum.Write(1498); }, 1498, false, 1499},
+                      LastStageCase{"Stage1499", [] { keys::LastStageNum.Write(1499); }, 1498, true, 1499},
+                      // Out of range or of the wrong kind: a damaged or edited store.
+                      LastStageCase{"Stage99999", [] { keys::LastStageNum.Write(99999); }, 1498, true, 1499},
+                      LastStageCase{"Minus7", [] { keys::LastStageNum.Write(-7); }, -1, false, 0},
+                      LastStageCase{"Text", [] { Prefs::SetString(keys::LastStageNum.name, "12"); }, -1,
+                                    false, 0}),
     [](const ::testing::TestParamInfo<LastStageCase>& param) { return std::string(param.param.what); });
 
 TEST_F(PlayerInfoTest, ANegativeStoredCountReadsAsNone) {
-    Prefs::SetInt("FirstLogin", 1);
-    Prefs::SetInt("Item2Count", -3);
+    keys::FirstLogin.Write(1);
+    keys::ItemCount.Write(2, -3);
     EXPECT_EQ(StartApp().item2Count, 0);
 }
 
 TEST_F(PlayerInfoTest, OnlyAClearBeyondTheLastOneIsStored) {
-    Prefs::SetInt("LastStageNum", 10);
+    keys::LastStageNum.Write(10);
     PlayerInfoManager& player = StartApp();
     player.currentStageNum = 4;
     player.SaveLastStageNum();
-    EXPECT_EQ(Prefs::GetInt("LastStageNum", 0), 10);
+    EXPECT_EQ(test::Stored(keys::LastStageNum), 10);
 
     player.currentStageNum = 11;
     player.SaveLastStageNum();
-    EXPECT_EQ(Prefs::GetInt("LastStageNum", 0), 11);
+    EXPECT_EQ(test::Stored(keys::LastStageNum), 11);
 
     // With everything cleared, clearing the last stage again counts as new and writes it again.
-    Prefs::SetInt("LastStageNum", 1499);
+    keys::LastStageNum.Write(1499);
     player.currentStageNum = 1499;
     player.SaveLastStageNum();
-    EXPECT_EQ(Prefs::GetInt("LastStageNum", 0), 1499);
+    EXPECT_EQ(test::Stored(keys::LastStageNum), 1499);
 }
 
 TEST_F(PlayerInfoTest, StageSettersStopAtTheEnd) {
@@ -139,7 +141,7 @@ TEST_F(PlayerInfoTest, CountsStopRisingAt999AndNeverGoBelowZero) {
     player.item1Count = 998;
     player.ChargeItemRewardAd(0, 2);
     EXPECT_EQ(player.item1Count, 1000);
-    EXPECT_EQ(Prefs::GetInt("Item1Count", 0), 1000);
+    EXPECT_EQ(test::Stored(keys::ItemCount, 1), 1000);
     player.item1Count = 999;
     player.ChargeItemRewardAd(0, 2);
     player.AddItemCount(1);
@@ -164,7 +166,7 @@ TEST_F(PlayerInfoTest, ChargeItemAllTopsUpToTheFloors) {
     EXPECT_EQ(player.item2Count, 2);
     EXPECT_EQ(player.item3Count, 1);
     EXPECT_EQ(player.item4Count, 3);
-    EXPECT_EQ(Prefs::GetInt("Item3Count", -1), 1);
+    EXPECT_EQ(test::Stored(keys::ItemCount, 3), 1);
 }
 
 TEST_F(PlayerInfoTest, TheStarBoxRewardPaysThreeOfTheFirstItemWithItsLook) {

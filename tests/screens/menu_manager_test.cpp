@@ -6,13 +6,14 @@
 
 #include "platform/headless/headless.h"
 #include "platform/local/house_ads.h"
-#include "platform/prefs.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
 #include "services/ad_manager.h"
 #include "support/headless_game.h"
 #include "support/main_scene.h"
+#include "support/stored.h"
 
 namespace qv {
 namespace {
@@ -28,7 +29,7 @@ class ScreenFitTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(ScreenFitTest, CanvasesAndTheBoardCameraFollowTheDisplayRatio) {
     test::HeadlessGame game;
-    Prefs::SetFloat("DisplayRatio", GetParam().ratio);
+    keys::DisplayRatio.Write(GetParam().ratio);
     SceneManager::Get().LoadScene("MainScene");
     game.Frames(1);
     MenuManager& menu = Instance<MenuManager>();
@@ -86,7 +87,7 @@ TEST_F(MenuTest, TheBackKeyOnTheMenuOpensAndClosesTheQuitPopup) {
 
 TEST_F(MenuTest, TheReviewPageIsRememberedAndOpened) {
     menu().ShowReviewPage();
-    EXPECT_EQ(Prefs::GetInt("ReviewCheck", 0), 1);
+    EXPECT_EQ(test::Stored(keys::ReviewCheck), 1);
     ASSERT_FALSE(System::OpenedUrls().empty());
     EXPECT_EQ(System::OpenedUrls().back().rfind("https://", 0), 0u);
 }

@@ -6,7 +6,9 @@
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/time.h"
+#include "progress/stored_keys.h"
 #include "support/headless_game.h"
+#include "support/stored.h"
 
 namespace qv {
 namespace {
@@ -24,7 +26,7 @@ TEST_P(TitleScreenTest, StoresTheRatioAndMatchesTheCanvas) {
     test::HeadlessGame game(c.width, c.height);
     System::SetLanguageOverride("en");
     SceneManager::Get().LoadScene("Title");
-    EXPECT_FLOAT_EQ(Prefs::GetFloat("DisplayRatio", 0), c.ratio);
+    EXPECT_FLOAT_EQ(keys::DisplayRatio.Read(), c.ratio);
     EXPECT_EQ(Instance<Title>().canvasScaler->matchWidthOrHeight, c.match);
 }
 
@@ -71,18 +73,18 @@ TEST_F(TitleTest, KoreanFirstRunAsksForBothAgreements) {
     game.RunFor(2);
     EXPECT_FALSE(SceneManager::Get().loading());
     EXPECT_EQ(ActiveScene(), "Title");
-    EXPECT_FALSE(Prefs::HasKey("Agreement"));
+    EXPECT_FALSE(Prefs::HasKey(keys::Agreement.name));
 
     title.OnClickedAgreementOKButton(1);
     title.OnClickedAgreementOKButton(0);
-    EXPECT_EQ(Prefs::GetInt("Agreement"), 1);
+    EXPECT_EQ(test::Stored(keys::Agreement), 1);
     EXPECT_FALSE(title.objAgreementFrame->activeSelf());
     game.RunFor(3);
     EXPECT_EQ(ActiveScene(), "MainScene");
 
     // The next start skips the frame and goes straight on to loading.
     game.Restart();
-    EXPECT_EQ(Prefs::GetInt("Agreement"), 1);
+    EXPECT_EQ(test::Stored(keys::Agreement), 1);
     StartTitle("ko");
     EXPECT_FALSE(Instance<Title>().isRequireAgreement);
     EXPECT_FALSE(Instance<Title>().objAgreementFrame->activeSelf());
@@ -94,7 +96,7 @@ TEST_F(TitleTest, OtherLanguagesNeverAsk) {
     EXPECT_FALSE(Instance<Title>().objAgreementFrame->activeSelf());
     game.RunFor(3);
     EXPECT_EQ(ActiveScene(), "MainScene");
-    EXPECT_FALSE(Prefs::HasKey("Agreement"));
+    EXPECT_FALSE(Prefs::HasKey(keys::Agreement.name));
 }
 
 TEST_F(TitleTest, LoadingBarFillsTheFirstHalf) {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/prefs.h"
 #include "platform/ui.h"
+#include "progress/stored_keys.h"
 #include "support/main_scene.h"
 
 namespace qv {
@@ -73,7 +73,7 @@ TEST_F(UIManagerTest, ItemButtonsShowByStage) {
 }
 
 TEST_F(UIManagerTest, AFirstClearThatFillsTheFirstBoxRunsTheBarToFullAndEmpty) {
-    Prefs::SetInt("LastStageNum", 3);
+    keys::LastStageNum.Write(3);
     player().currentStageNum = 4;
     ui().ShowClearPopup(true, 0, true);
     EXPECT_EQ(ui().textGetStarCount->text(), "0 / 30");
@@ -87,7 +87,7 @@ TEST_F(UIManagerTest, AFirstClearThatFillsTheFirstBoxRunsTheBarToFullAndEmpty) {
 }
 
 TEST_F(UIManagerTest, AReplayedClearDropsNoStarsAndShowsTheButtonsSooner) {
-    Prefs::SetInt("LastStageNum", 30);
+    keys::LastStageNum.Write(30);
     player().currentStageNum = 10;
     ui().imageClearStars[0]->element()->color.a = 0.25f;
     ui().ShowClearPopup(false, 6, false);
@@ -99,7 +99,7 @@ TEST_F(UIManagerTest, AReplayedClearDropsNoStarsAndShowsTheButtonsSooner) {
 }
 
 TEST_F(UIManagerTest, TheLastStageOfAChapterRevealsItFully) {
-    Prefs::SetInt("LastStageNum", 7);  // stored by the clear before the popup opens
+    keys::LastStageNum.Write(7);  // stored by the clear before the popup opens
     player().currentStageNum = 7;
     ui().ShowClearPopup(true, 3, false);
     game.RunFor(1.2);
@@ -109,7 +109,7 @@ TEST_F(UIManagerTest, TheLastStageOfAChapterRevealsItFully) {
 }
 
 TEST_F(UIManagerTest, AReplayOfAnEarlierChapterShowsItWhole) {
-    Prefs::SetInt("LastStageNum", 30);
+    keys::LastStageNum.Write(30);
     player().currentStageNum = 0;
     ui().ShowClearPopup(false, 6, true);
     for (double t : {0.0, 1.0}) {

@@ -13,9 +13,9 @@
 #include "platform/local/local_analytics.h"
 #include "platform/local/local_attribution.h"
 #include "platform/popup.h"
-#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
 #include "screens/ui_manager.h"
 #include "services/analytics_manager.h"
 #include "support/headless_game.h"
@@ -65,7 +65,7 @@ class AdManagerTest : public ::testing::Test {
         Files::Configure(dir_.path(), dir_.path());  // where the test reads what the services wrote
         System::SetLanguageOverride("en");
         SetClock(0);
-        Prefs::SetFloat("DisplayRatio", static_cast<float>(height) / width);
+        keys::DisplayRatio.Write(static_cast<float>(height) / width);
         SceneManager::Get().LoadScene("MainScene");
         // The menu's loading sequence brings the ad and analytics services up within its first 3 s.
         game_->RunFor(3);

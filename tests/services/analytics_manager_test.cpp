@@ -12,7 +12,9 @@
 #include "platform/files.h"
 #include "platform/local/local_analytics.h"
 #include "platform/prefs.h"
+#include "progress/stored_keys.h"
 #include "support/headless_game.h"
+#include "support/stored.h"
 
 namespace qv {
 namespace {
@@ -143,7 +145,7 @@ TEST_F(AnalyticsManagerTest, EventsBeforeTheServiceIsAvailableAreLostAndProfiles
     manager().SendAnalyticsEvent(EventType::Won, 19);
     manager().SendAnalyticsEvent(EventType::Profile6, 0);
     EXPECT_TRUE(rec.analytics.empty());
-    EXPECT_FALSE(Prefs::HasKey("AnalyticsProfile6"));
+    EXPECT_EQ(test::Stored(keys::AnalyticsProfile, 6), std::nullopt);
 
     BecomeAvailable();
     manager().SendAnalyticsEvent(EventType::Profile6, 0);
@@ -155,12 +157,12 @@ TEST_F(AnalyticsManagerTest, AProfileEventThatWasNotTakenStaysUnsent) {
     rec.taking = false;
     manager().SendAnalyticsEvent(EventType::Profile7, 0);
     EXPECT_FALSE(manager().IsSendProfile[6]);
-    EXPECT_FALSE(Prefs::HasKey("AnalyticsProfile7"));
+    EXPECT_EQ(test::Stored(keys::AnalyticsProfile, 7), std::nullopt);
 
     rec.taking = true;
     manager().SendAnalyticsEvent(EventType::Profile7, 0);
     EXPECT_EQ(rec.analytics, (Lines{"ETC Profile7=1", "ETC Profile7=1"}));
-    EXPECT_EQ(Prefs::GetInt("AnalyticsProfile7"), 1);
+    EXPECT_EQ(test::Stored(keys::AnalyticsProfile, 7), 1);
 }
 
 TEST_F(AnalyticsManagerTest, AProfileEventGoesOutOncePerInstallation) {
@@ -168,7 +170,7 @@ TEST_F(AnalyticsManagerTest, AProfileEventGoesOutOncePerInstallation) {
     manager().SendAnalyticsEvent(EventType::Profile6, 0);
     manager().SendAnalyticsEvent(EventType::Profile6, 0);
     EXPECT_EQ(rec.analytics, (Lines{"ETC Profile6=1"}));
-    EXPECT_EQ(Prefs::GetInt("AnalyticsProfile6"), 1);
+    EXPECT_EQ(test::Stored(keys::AnalyticsProfile, 6), 1);
 
     // The next run remembers it.
     StartScene();

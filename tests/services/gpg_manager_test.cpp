@@ -13,7 +13,9 @@
 #include "platform/local/local_games_service.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "progress/stored_keys.h"
 #include "support/headless_game.h"
+#include "support/stored.h"
 
 namespace qv {
 namespace {
@@ -85,9 +87,7 @@ class GPGManagerTest : public ::testing::Test {
         return e && e->activeInHierarchy();
     }
     void WaitForSignIn() { game.RunFor(LocalGamesService::kSignInSeconds); }
-    static std::optional<int> LoginLog() {
-        return Prefs::HasKey("LoginLog") ? std::optional(Prefs::GetInt("LoginLog")) : std::nullopt;
-    }
+    static std::optional<int> LoginLog() { return test::Stored(keys::LoginLog); }
 
     const fs::path savedData = Files::DataDir(), savedCache = Files::CacheDir();
     test::TempDir dir;
@@ -123,7 +123,7 @@ TEST_F(GPGManagerTest, FirstRunSignsInOnlyWhenAskedAndLaterStartsSignInByThemsel
 }
 
 TEST_F(GPGManagerTest, AFailedAutomaticSignInStopsLaterOnesUntilOneByHandSucceeds) {
-    Prefs::SetInt("LoginLog", 2);
+    keys::LoginLog.Write(2);
     Prefs::Save();
     local().signInSucceeds = false;
     gpg().LoginGamesService(0);
@@ -151,7 +151,7 @@ TEST_F(GPGManagerTest, AFailedAutomaticSignInStopsLaterOnesUntilOneByHandSucceed
 }
 
 TEST_F(GPGManagerTest, RequestsWhileSigningInAreIgnored) {
-    Prefs::SetInt("LoginLog", 2);
+    keys::LoginLog.Write(2);
     FakeGamesService& fake = UseFake();
     gpg().ShowLeaderBoard();
     ASSERT_EQ(fake.signIns, 1);
