@@ -115,7 +115,7 @@ class Element {
     Vec2 ScreenPosition() const { return toScreen_.Apply({0, 0}); }
     void SetScreenPosition(Vec2 screen);
 
-    // Layout: computes this subtree's screen mapping from the parent's (see layout.cpp).
+    // Layout: computes this subtree's screen mapping from the parent's.
     void LayoutSubtree();
 
     // Calls f on this element and every descendant, depth first, parents before children.

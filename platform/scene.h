@@ -169,7 +169,8 @@ class Scene {
     void ResolveHandlers();
     std::string name_;
     std::string file_;
-    // Routines are declared before the tree so they end before the behaviours they point at.
+    // Routines are declared after the tree, so they are destroyed first: they end before the behaviours
+    // they point at (the destructor clears them first as well).
     std::unique_ptr<Element> root_;
     RoutineRunner routines_;
     HandlerTable handlers_;
