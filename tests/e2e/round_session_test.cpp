@@ -25,10 +25,17 @@ std::map<int, int> QueueCounts(const json& gm) {
     return counts;
 }
 
+int QueueLength(const json& gm) {
+    int n = 0;
+    for (const auto& [type, count] : QueueCounts(gm))
+        n += count;
+    return n;
+}
+
 // Taps the uncovered tile that `rank` ranks highest (by how many of its type stand in the queue), then lets
-// half a second pass; false when no tile is uncovered or every rank is negative.
+// `after` seconds pass; false when no tile is uncovered or every rank is negative.
 template <class Rank>
-bool TapBest(test::Program& game, const json& gm, Rank rank) {
+bool TapBest(test::Program& game, const json& gm, Rank rank, double after = 0.5) {
     const std::map<int, int> queued = QueueCounts(gm);
     const json* best = nullptr;
     int bestRank = -1;
@@ -41,7 +48,7 @@ bool TapBest(test::Program& game, const json& gm, Rank rank) {
     if (!best) return false;
     const json answer = game.Send("tap " + (*best)["path"].get<std::string>());
     EXPECT_TRUE(answer["ok"]) << answer;
-    game.Send("wait 0.5");
+    if (after > 0) game.Send("wait " + std::to_string(after));
     return true;
 }
 
@@ -96,6 +103,37 @@ TEST(RoundSessionTest, ClearNextLoseContinueAndARestartKeepsTheProgress) {
     EXPECT_EQ(state["PlayerInfoManager"]["item1Count"], 5);
     EXPECT_EQ(state["MenuManager"]["textCurrentStage"], "CHAPTER 1-2");
     EXPECT_EQ(again.Quit(), 0);
+}
+
+TEST(RoundSessionTest, ABackKeyDuringTheLossCountDownThenRetryLeavesTheNewRoundAlone) {
+    test::TempDir dir;
+    // Stage index 20 shows an interstitial before the retry deals: time enough for a pending loss to land.
+    test::Program game(dir.path(), "--data-dir data --seed 11 --play 20");
+    game.Send("wait 3");
+    const auto noThird = [](int queued) { return 1 - queued; };
+    for (int picks = 0; picks < 7; ++picks)
+        ASSERT_TRUE(TapBest(game, GameState(game)["GameMaster"], noThird, picks < 6 ? 0.5 : 0))
+            << "no safe pick left after " << picks;
+    // The seventh pick filled the queue and started the loss count-down; the back key comes at once.
+    ASSERT_EQ(QueueLength(GameState(game)["GameMaster"]), 7);
+    ASSERT_TRUE(game.Send("key back")["ok"]);
+    ASSERT_TRUE(GameState(game)["UIManager"]["objPopupOption"]["active"]);
+    ASSERT_TRUE(game.Send("tap objButtonOptionRetry")["ok"]);
+    game.Send("wait 1");
+    ASSERT_TRUE(game.Send("dump HouseAdOverlay")["element"]["active"]) << "the interstitial is up";
+    game.Send("wait 5");
+    ASSERT_TRUE(game.Send("tap buttonHouseAdClose")["ok"]);
+    game.Send("wait 1");
+
+    const json state = GameState(game);
+    EXPECT_FALSE(state["UIManager"]["objPopupEnd"]["active"]);
+    EXPECT_TRUE(state["GameMaster"]["isPlayable"]);
+    EXPECT_EQ(QueueLength(state["GameMaster"]), 0);
+    EXPECT_EQ(state["PlayerInfoManager"]["item4Count"], 5);
+    // And the new round plays on.
+    ASSERT_TRUE(TapBest(game, state["GameMaster"], [](int queued) { return 1 - queued; }));
+    EXPECT_EQ(QueueLength(GameState(game)["GameMaster"]), 1);
+    EXPECT_EQ(game.Quit(), 0);
 }
 
 }  // namespace
