@@ -1,6 +1,8 @@
 // The popups of a round: charge, clear (with its star drop, chapter progress and star-box bar), failed,
 // option, review, reward offer and the failed-round lessons.
 
+#include "core/rules/chapters.h"
+#include "core/rules/star_box.h"
 #include "platform/animator.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -13,9 +15,7 @@ namespace qv {
 namespace {
 
 constexpr const char* kPopupIn = "Animation_Popup_In";
-constexpr int kFirstBoxSize = 15;
-constexpr int kBoxSize = 30;
-constexpr int kStarsPerClear = 3;
+using rules::kStarsPerClear;
 constexpr int kFirstFailTutorialStage = 4;
 // The clear stars drop from large and clear to their resting size; the middle one is larger.
 constexpr float kStarDropScale[] = {3.5f, 4.0f, 3.5f};
@@ -80,7 +80,7 @@ void UIManager::ShowChapterProgress(int cleared, int chapterSize) {
 }
 
 Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBox) {
-    const int box = isFirstBox ? kFirstBoxSize : kBoxSize;
+    const int box = rules::BoxSize(isFirstBox);
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
 
     // A. The popup opens with the chapter's progress as it stood before this clear.
@@ -90,10 +90,10 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     objButtonClearHome->SetActive(false);
     ShowPopup(objPopupClear, animatorPopupClear);
     // Once the first box is full, the count reads against the later box size.
-    textGetStarCount->SetText(OutOf(starCount, isFirstBox && starCount > 0 ? kFirstBoxSize : kBoxSize));
+    textGetStarCount->SetText(OutOf(starCount, rules::BoxSize(isFirstBox && starCount > 0)));
     const int chapter = PlayerInfoManager::GetChapterNum(player.currentStageNum - 1);
-    const int first = PlayerInfoManager::ChapterFirstStage(chapter);
-    const int size = PlayerInfoManager::ChapterStageCount(chapter);
+    const int first = rules::ChapterStart(chapter);
+    const int size = rules::ChapterLength(chapter);
     ShowChapterProgress(player.GetLastStage() + (isNewClear ? 0 : 1) - first, size);
 
     if (isNewClear) {
@@ -127,7 +127,7 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
 }
 
 Routine UIManager::PlayBoxBar(int starCount, bool isFirstBox) {
-    const int box = isFirstBox ? kFirstBoxSize : kBoxSize;
+    const int box = rules::BoxSize(isFirstBox);
     int before = starCount - kStarsPerClear;
     if (before < 0) before += box;  // this clear filled the box
     imageGaugeBar->fillAmount = static_cast<float>(before) / static_cast<float>(box);
