@@ -1,5 +1,6 @@
-// The board's costs: reading the stage database when the main scene starts, the full cover re-check of a
-// full board (with the overlap index, and beside it every pair compared), and one pick's logic.
+// The board's costs: reading the stage database when the main scene starts (and a text that is all
+// commas), the full cover re-check of a full board (with the overlap index, and beside it every pair
+// compared), and one pick's logic.
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,22 @@ void BM_LoadStageDatabase(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_LoadStageDatabase)->Unit(benchmark::kMicrosecond);
+
+// A --stage-db that is no database at all: ten megabytes of commas, ten million empty pieces. Only the
+// first drops reach the log, so what is left is the split itself.
+void BM_LoadCommaFlood(benchmark::State& state) {
+    const std::string text(10'000'000, ',');
+    StageMapManager db;
+    std::ostringstream log;
+    for (auto _ : state) {
+        log.str("");
+        db.LoadDBText(text, log);
+        benchmark::DoNotOptimize(db.listStageDB.data());
+    }
+    if (!db.listStageDB.empty()) state.SkipWithError("commas made a stage");
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_LoadCommaFlood)->Unit(benchmark::kMillisecond);
 
 // The real main scene on the headless backend with every one of the 1,386 cells dealt and settled.
 class FullBoard {

@@ -9,13 +9,17 @@
 #include <random>
 #include <vector>
 
+#include "core/rules/dealing.h"
 #include "platform/random.h"
-#include "tools/model/board_model.h"
 #include "tools/model/round_model.h"
 #include "tools/model/solver.h"
 
 namespace qv::model {
 namespace {
+
+using rules::DealtBoard;
+using rules::kLayerLength;
+using rules::StageLayout;
 
 constexpr int kTiles = 150;
 constexpr int kStageNum = 500;  // any later stage: the deal then cycles the pool
@@ -41,7 +45,7 @@ std::vector<DealtBoard> Boards() {
         const StageLayout layout = Heap(layers, static_cast<uint32_t>(layers));
         for (uint64_t deal = 0; deal < 4; ++deal) {
             Random rand(1000 * static_cast<uint64_t>(layers) + deal);
-            boards.push_back(Deal(layout, kStageNum, rand));
+            boards.push_back(rules::Deal(layout, kStageNum, rand));
         }
     }
     return boards;

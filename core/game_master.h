@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/rules/board_rules.h"
 #include "core/tile.h"
 #include "core/tile_anim.h"
 #include "platform/animator.h"
@@ -16,12 +17,12 @@ namespace qv {
 
 class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
   public:
-    static constexpr int iLayerCount = 14;
-    static constexpr int iArrayLayerLength = 90;
-    static constexpr int iArrayLayerSpecialLength = 126;
-    static constexpr int iArrayQueueLength = 7;
-    static constexpr int iMatchSuccessCount = 3;
-    static constexpr int iMaxTypeCount = 34;
+    static constexpr int iLayerCount = rules::kLayerCount;
+    static constexpr int iArrayLayerLength = rules::kLayerLength;
+    static constexpr int iArrayLayerSpecialLength = rules::kSpecialLength;
+    static constexpr int iArrayQueueLength = rules::kQueueLength;
+    static constexpr int iMatchSuccessCount = rules::kMatchCount;
+    static constexpr int iMaxTypeCount = rules::kTypeCount;
     static constexpr float fAnimTimeLength = 0.4f;
     static constexpr float fAnimLayerTimeLength = 0.4f;
     static constexpr float fAnimTimeShortLength = 0.2f;

@@ -1,32 +1,17 @@
 // The board set-up: taking over the scene's tiles, dealing a stage record onto them so that the types come
 // in threes, counting what was dealt, and the full cover re-check.
 
-#include <algorithm>
-#include <numeric>
 #include <string>
 #include <utility>
 
 #include "core/game_master.h"
+#include "core/rules/dealing.h"
+#include "core/rules/stage_record.h"
 #include "core/stage_map_manager.h"
 #include "platform/tween.h"
 #include "progress/player_info_manager.h"
 
 namespace qv {
-
-namespace {
-
-constexpr int kRegularCells = GameMaster::iLayerCount * GameMaster::iArrayLayerLength;
-constexpr int kAllCells = kRegularCells + GameMaster::iArrayLayerSpecialLength;
-
-// Special tiles climb from layer 1 to 14 within each run of 14 while their numbers fall from 103 to 90.
-int SpecialLayer(int s) {
-    return s % GameMaster::iLayerCount + 1;
-}
-int SpecialNumber(int s) {
-    return 103 - s % GameMaster::iLayerCount;
-}
-
-}  // namespace
 
 void GameMaster::InitTileArray() {
     for (int i = 0; i < iLayerCount; ++i) {
@@ -40,7 +25,8 @@ void GameMaster::InitTileArray() {
         }
     }
     for (int s = 0; s < static_cast<int>(arrayTilesLayerSpecial.size()); ++s) {
-        arrayTilesLayerSpecial[s]->SetTilePosNum(SpecialLayer(s), SpecialNumber(s));
+        arrayTilesLayerSpecial[s]->SetTilePosNum(rules::CellLayer(rules::SpecialCell(s)),
+                                                 rules::SpecialTileNumber(s));
         arrayTilesLayerSpecial[s]->HideBlock();
     }
 }
@@ -70,82 +56,44 @@ void GameMaster::InitTileQueue() {
 }
 
 void GameMaster::Shuffle(std::vector<int>& list) {
-    for (size_t n = list.size(); n >= 2; --n) {
-        const size_t k = static_cast<size_t>(rand.Next(static_cast<int>(n)));
-        std::swap(list[k], list[n - 1]);
-    }
+    rules::Shuffle(list, rand);
 }
 
 std::vector<int> GameMaster::MakeDealingList(int tileCount) {
-    std::vector<int> pool(iMaxTypeCount);
-    std::iota(pool.begin(), pool.end(), 0);
-    Shuffle(pool);
-    Shuffle(pool);
-
-    // Two start types among the first five pictures, always different.
-    const int v = rand.Next(5);
-    int w = rand.Next(5);
-    if (w == v) w = v == 4 ? 0 : v + 1;
-    std::erase(pool, v);
-    std::erase(pool, w);
-
-    if (Instance<PlayerInfoManager>().currentStageNum == 0) {
-        // The first stage teaches with a fixed set, whatever its record holds.
-        std::vector<int> list(9, 0);
-        list.insert(list.end(), 9, 2);
-        list.insert(list.end(), 6, 25);
-        return list;
-    }
-    std::vector<int> list{v, v, v, w, w, w};
-    // A type count of 33 or 34 would run past the 32 types left in the pool; the cycle stays inside it.
-    const int cycle = std::min(tileTypeCount, static_cast<int>(pool.size()));
-    int k = 0;
-    for (int triple = 2; triple < tileCount / iMatchSuccessCount; ++triple) {
-        list.insert(list.end(), iMatchSuccessCount, pool[k]);
-        k = k + 1 >= cycle ? 0 : k + 1;
-    }
-    return list;
+    return rules::MakeDealingList(tileCount, tileTypeCount, Instance<PlayerInfoManager>().currentStageNum,
+                                  rand);
 }
 
 void GameMaster::SetTileTables() {
     objTileSlot->rect.anchoredPosition = kBoardParked;
 
-    // One flag per record cell: the 14 layers of 90, then the special layer.
-    std::array<bool, kAllCells> cells{};
+    // In editor mode no record is read: the board stays empty and the type count as it was.
+    rules::StageLayout layout{.cells = {}, .typeCount = tileTypeCount};
     if (!Instance<PlayerInfoManager>().IsEditorMode) {
         const std::string record =
             Instance<StageMapManager>().GetStageDBText(Instance<PlayerInfoManager>().currentStageNum);
         if (record.empty()) return;
-        const int code = static_cast<unsigned char>(record.back());
-        tileTypeCount = std::clamp(code - 64, 1, iMaxTypeCount);
-        const size_t cellCount = std::min(record.size() - 1, cells.size());
-        for (size_t i = 0; i < cellCount; ++i)
-            cells[i] = record[i] == '1';
+        layout = rules::ReadLayout(record, rules::RecordKind::kGame);
+        tileTypeCount = layout.typeCount;
     }
-    const int tileCount = static_cast<int>(std::count(cells.begin(), cells.end(), true));
+    const rules::DealtBoard board = rules::Deal(layout, Instance<PlayerInfoManager>().currentStageNum, rand);
 
-    std::vector<int> list = MakeDealingList(tileCount);
-    Shuffle(list);
-    Shuffle(list);
-
-    // A tile count that is not a multiple of three runs out of list: the last tiles get type 0.
-    size_t next = 0;
-    auto deal = [&](Tile& tile, bool set) {
-        if (set)
-            tile.Init(next < list.size() ? list[next++] : 0);
+    auto deal = [&](Tile& tile, int cell) {
+        if (board.cells.Test(cell))
+            tile.Init(board.types[cell]);
         else
             tile.HideBlock();
     };
     for (int j = 0; j < iLayerCount; ++j) {
         arrayBlankLayer[j] = true;
         for (int p = 0; p < iArrayLayerLength; ++p) {
-            const bool set = cells[j * iArrayLayerLength + p];
-            if (set) arrayBlankLayer[j] = false;
-            deal(*arrayTilesLayer[j][p], set);
+            const int cell = rules::RegularCell(j + 1, p);
+            if (board.cells.Test(cell)) arrayBlankLayer[j] = false;
+            deal(*arrayTilesLayer[j][p], cell);
         }
     }
     for (size_t s = 0; s < arrayTilesLayerSpecial.size() && s < iArrayLayerSpecialLength; ++s)
-        deal(*arrayTilesLayerSpecial[s], cells[kRegularCells + s]);
+        deal(*arrayTilesLayerSpecial[s], rules::SpecialCell(static_cast<int>(s)));
 }
 
 void GameMaster::RefreshLeftBlockCount() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/game_master.h"
+#include "core/rules/star_box.h"
 #include "platform/popup.h"
 #include "platform/prefs.h"
 #include "progress/data_master.h"
@@ -22,11 +23,6 @@ namespace {
 using EventType = AnalyticsManager::EventType;
 
 constexpr int kLastStage = DataMaster::stageMax - 1;
-// Stages below this fill a 15-star box; from it on the box holds 30.
-constexpr int kFirstBoxStages = 5;
-constexpr int kFirstBoxSize = 15;
-constexpr int kBoxSize = 30;
-constexpr int kStarsPerClear = 3;
 constexpr float kClearPopupDelay = 0.4f;
 constexpr float kAfterClearPopup = 1.5f;
 constexpr float kAdShowTime = 0.5f;
@@ -103,10 +99,10 @@ Routine GameMaster::PlayGameClear() {
         if (stage == kAchievementStages[i]) Instance<GPGManager>().OnUnlockAchievement(i + 1);
     co_await Wait(kClearPopupDelay);
 
-    const bool isFirstBox = stage < kFirstBoxStages;
+    const bool isFirstBox = rules::IsFirstBox(stage);
     if (isNewClear) {
-        stars += kStarsPerClear;
-        if (stars >= (isFirstBox ? kFirstBoxSize : kBoxSize)) {
+        stars += rules::kStarsPerClear;
+        if (stars >= rules::BoxSize(isFirstBox)) {
             stars = 0;
             isFullBox = true;
         }

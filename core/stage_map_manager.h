@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/rules/stage_record.h"
 #include "platform/scene.h"
 
 namespace qv {
@@ -13,7 +14,7 @@ namespace qv {
 class StageMapManager : public Behaviour, public SingleInstance<StageMapManager> {
   public:
     // 14 layers of 90 cells, the special layer's 126, and the type-count character.
-    static constexpr size_t kRecordLength = 1387;
+    static constexpr size_t kRecordLength = rules::kRecordLength;
 
     std::string_view TypeName() const override { return "StageMapManager"; }
     bool IsManager() const override { return true; }
@@ -22,7 +23,7 @@ class StageMapManager : public Behaviour, public SingleInstance<StageMapManager>
 
     // Reads the built-in stage text (or the one --stage-db put in its place).
     void LoadDBText();
-    // The same reading from any text; dropped pieces are reported on `log`.
+    // The same reading from any text; dropped pieces are reported on `log`, the first few one by one.
     void LoadDBText(std::string_view text, std::ostream& log);
     std::string GetStageDBText(int stageNum) const;
     // Writes the list to the editor's stage file in the data folder; false when it cannot be written.

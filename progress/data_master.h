@@ -1,13 +1,14 @@
 #pragma once
 // The game's fixed sizes and the UI language type.
 
+#include "core/rules/chapters.h"
 #include "platform/system.h"
 
 namespace qv {
 
 struct DataMaster {
-    static constexpr int stageMax = 1500;
-    static constexpr int chapterMax = 76;
+    static constexpr int stageMax = rules::kStageCount;
+    static constexpr int chapterMax = rules::kChapterCount;
 
     // The numbers are fixed: other tables are indexed by them.
     enum class LanguageType {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/rules/chapters.h"
 #include "platform/fields.h"
 #include "platform/popup.h"
 #include "platform/launch.h"
@@ -172,26 +173,12 @@ void PlayerInfoManager::AddCurrentStageNum() {
     if (currentStageNum < DataMaster::stageMax) ++currentStageNum;
 }
 
-int PlayerInfoManager::ChapterFirstStage(int chapter) {
-    if (chapter <= 1) return 0;
-    if (chapter == 2) return 8;
-    return 20 * chapter - 40;
-}
-
-int PlayerInfoManager::ChapterStageCount(int chapter) {
-    if (chapter <= 1) return 8;
-    if (chapter == 2) return 12;
-    return 20;
-}
-
 int PlayerInfoManager::GetChapterNum(int mCurrentStage) {
-    if (mCurrentStage < 7) return 1;
-    if (mCurrentStage < 19) return 2;
-    return (mCurrentStage + 1) / 20 + 2;
+    return rules::ChapterOf(mCurrentStage + 1);
 }
 
 int PlayerInfoManager::GetChapterStageNum(int chapterTemp, int stageTemp) {
-    return std::clamp(stageTemp - ChapterFirstStage(chapterTemp) + 1, 0, ChapterStageCount(chapterTemp));
+    return rules::ChapterStagesUpTo(chapterTemp, stageTemp);
 }
 
 }  // namespace qv

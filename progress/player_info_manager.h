@@ -43,8 +43,6 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     static int GetChapterNum(int mCurrentStage);
     // How many stages of the chapter have an index <= stageTemp, within 0..the chapter's size.
     static int GetChapterStageNum(int chapterTemp, int stageTemp);
-    static int ChapterFirstStage(int chapter);
-    static int ChapterStageCount(int chapter);
 
     // ---- Item stock and ad payouts (player_info_items.cpp) ----
     // Item numbers 1..4.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/rules/board_rules.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
 
@@ -13,7 +14,7 @@ namespace qv {
 class ResourceManager : public Behaviour, public SingleInstance<ResourceManager> {
   public:
     static constexpr int kSkinCount = 5;
-    static constexpr int kTileTypes = 34;
+    static constexpr int kTileTypes = rules::kTypeCount;
     static constexpr int kItemCount = 4;
 
     std::string_view TypeName() const override { return "ResourceManager"; }

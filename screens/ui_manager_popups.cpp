@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/rules/chapters.h"
+#include "core/rules/star_box.h"
 #include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -15,9 +17,7 @@ namespace qv {
 
 namespace {
 
-constexpr int kFirstBoxSize = 15;
-constexpr int kBoxSize = 30;
-constexpr int kStarsPerClear = 3;
+using rules::kStarsPerClear;
 constexpr int kFirstFailTutorialStage = 4;
 // The clear stars drop from large and clear to their resting size; the middle one is larger.
 constexpr float kStarDropScale[] = {3.5f, 4.0f, 3.5f};
@@ -79,7 +79,7 @@ void UIManager::ShowChapterProgress(int cleared, int chapterSize) {
 }
 
 Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBox) {
-    const int box = isFirstBox ? kFirstBoxSize : kBoxSize;
+    const int box = rules::BoxSize(isFirstBox);
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
 
     // A. The popup opens with the chapter's progress as it stood before this clear.
@@ -89,10 +89,10 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     objButtonClearHome->SetActive(false);
     objPopupClear->Show();
     // Once the first box is full, the count reads against the later box size.
-    textGetStarCount->SetText(OutOf(starCount, isFirstBox && starCount > 0 ? kFirstBoxSize : kBoxSize));
+    textGetStarCount->SetText(OutOf(starCount, rules::BoxSize(isFirstBox && starCount > 0)));
     const int chapter = PlayerInfoManager::GetChapterNum(player.currentStageNum - 1);
-    const int first = PlayerInfoManager::ChapterFirstStage(chapter);
-    const int size = PlayerInfoManager::ChapterStageCount(chapter);
+    const int first = rules::ChapterStart(chapter);
+    const int size = rules::ChapterLength(chapter);
     ShowChapterProgress(player.GetLastStage() + (isNewClear ? 0 : 1) - first, size);
 
     if (isNewClear) {
@@ -126,7 +126,7 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
 }
 
 Routine UIManager::PlayBoxBar(int starCount, bool isFirstBox) {
-    const int box = isFirstBox ? kFirstBoxSize : kBoxSize;
+    const int box = rules::BoxSize(isFirstBox);
     int before = starCount - kStarsPerClear;
     if (before < 0) before += box;  // this clear filled the box
     imageGaugeBar->fillAmount = static_cast<float>(before) / static_cast<float>(box);

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/rules/dealing.h"
+#include "core/rules/stage_record.h"
 #include "platform/headless/headless.h"
 #include "support/main_scene.h"
-#include "tools/model/board_model.h"
 #include "tools/model/round_model.h"
 
 namespace qv {
@@ -15,23 +16,23 @@ using model::Outcome;
 
 // The game's tile at a model cell.
 Tile& GameTile(GameMaster& gm, int cell) {
-    if (cell >= model::kSpecialOffset) return *gm.arrayTilesLayerSpecial[cell - model::kSpecialOffset];
-    return *gm.arrayTilesLayer[cell / model::kLayerLength][cell % model::kLayerLength];
+    if (cell >= rules::kSpecialOffset) return *gm.arrayTilesLayerSpecial[cell - rules::kSpecialOffset];
+    return *gm.arrayTilesLayer[cell / rules::kLayerLength][cell % rules::kLayerLength];
 }
 
 // A random stage: tiles on a few layers around the middle of the grid, a pile or two, a multiple of 3.
 std::string RandomRecord(Random& r) {
-    std::string record(model::kRecordLength, '0');
+    std::string record(rules::kRecordLength, '0');
     int tiles = 0;
     const int layers = 2 + r.Next(4);
     for (int layer = 1; layer <= layers; ++layer)
-        for (int p = 0; p < model::kLayerLength; ++p)
+        for (int p = 0; p < rules::kLayerLength; ++p)
             if (r.Next(100) < 45 - 6 * layer) {
-                record[static_cast<size_t>(model::RegularCell(layer, p))] = '1';
+                record[static_cast<size_t>(rules::RegularCell(layer, p))] = '1';
                 ++tiles;
             }
     for (int s = 0; s < 6 && r.Next(2); ++s, ++tiles)
-        record[static_cast<size_t>(model::SpecialCell(s))] = '1';
+        record[static_cast<size_t>(rules::SpecialCell(s))] = '1';
     // Trim to a multiple of 3 from the top of the record.
     for (size_t i = record.size() - 2; tiles % 3 != 0; --i)
         if (record[i] == '1') {
@@ -67,12 +68,12 @@ TEST_F(ModelDifferentialTest, ModelAndGameAgreeAfterEveryPick) {
         // Nothing here looks at the screen: without drawing the board, the frames go faster.
         gm().element()->SetActive(false);
         Random modelRand(seed);
-        const model::DealtBoard board = model::Deal(*model::ParseRecord(record).layout, kStage, modelRand);
+        const rules::DealtBoard board = rules::Deal(*rules::ParseRecord(record).layout, kStage, modelRand);
         model::RoundModel model(board);
 
         while (model.State() == Outcome::kPlaying) {
             // The board: the same tiles on, of the same types, and the same ones uncovered.
-            for (int cell = 0; cell < model::kCellCount; ++cell) {
+            for (int cell = 0; cell < rules::kCellCount; ++cell) {
                 const Tile& t = GameTile(gm(), cell);
                 ASSERT_EQ(t.isOn, model.IsOn(cell)) << "round " << round << " cell " << cell;
                 if (!t.isOn) continue;

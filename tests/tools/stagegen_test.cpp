@@ -10,7 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "tools/model/board_model.h"
+#include "core/rules/cover_graph.h"
+#include "core/rules/stage_record.h"
 #include "tools/stagegen/stagegen.h"
 
 namespace qv::stagegen {
@@ -31,11 +32,11 @@ std::vector<std::string> SplitRecords(const std::string& text) {
 }
 
 // A tile floats when it stands above layer 1 and lies over no tile of the layer right below it.
-bool Floats(const model::CellSet& cells, int cell) {
-    const int layer = model::CellLayer(cell);
+bool Floats(const rules::CellSet& cells, int cell) {
+    const int layer = rules::CellLayer(cell);
     if (layer == 1) return false;
-    for (int below : model::CoverGraph::Get().Below(cell))
-        if (model::CellLayer(below) == layer - 1 && cells.Test(below)) return false;
+    for (int below : rules::CoverGraph::Get().Below(cell))
+        if (rules::CellLayer(below) == layer - 1 && cells.Test(below)) return false;
     return true;
 }
 
@@ -44,15 +45,15 @@ bool Floats(const model::CellSet& cells, int cell) {
 int MirrorOf(int cell) {
     static const std::map<std::tuple<bool, int, int, int>, int> places = [] {
         std::map<std::tuple<bool, int, int, int>, int> map;
-        for (int c = 0; c < model::kCellCount; ++c)
-            map[{c >= model::kSpecialOffset, model::CellLayer(c), model::CellX(c), model::CellY(c)}] = c;
+        for (int c = 0; c < rules::kCellCount; ++c)
+            map[{c >= rules::kSpecialOffset, rules::CellLayer(c), rules::CellX(c), rules::CellY(c)}] = c;
         return map;
     }();
-    const bool special = cell >= model::kSpecialOffset;
+    const bool special = cell >= rules::kSpecialOffset;
     const int middle2 =
-        special ? model::CellX(model::SpecialCell(4 * 14)) * 2 : model::CellX(model::RegularCell(1, 4)) * 2;
+        special ? rules::CellX(rules::SpecialCell(4 * 14)) * 2 : rules::CellX(rules::RegularCell(1, 4)) * 2;
     const auto it =
-        places.find({special, model::CellLayer(cell), middle2 - model::CellX(cell), model::CellY(cell)});
+        places.find({special, rules::CellLayer(cell), middle2 - rules::CellX(cell), rules::CellY(cell)});
     return it == places.end() ? -1 : it->second;
 }
 
@@ -94,9 +95,9 @@ TEST_F(StagegenTest, FifteenHundredGameRecordsJoinedByCommaAndLineBreak) {
 TEST_F(StagegenTest, EveryStageHasWholeTriplesAndNothingFloats) {
     const std::vector<std::string> records = SplitRecords(*text_);
     for (size_t i = 0; i < records.size(); ++i) {
-        const model::ParsedLayout parsed = model::ParseRecord(records[i]);
+        const rules::ParsedLayout parsed = rules::ParseRecord(records[i]);
         ASSERT_TRUE(parsed.layout) << "stage " << i << ": " << parsed.error;
-        const model::CellSet& cells = parsed.layout->cells;
+        const rules::CellSet& cells = parsed.layout->cells;
         EXPECT_EQ(cells.Count() % 3, 0) << "stage " << i;
         EXPECT_GE(cells.Count(), 24) << "stage " << i;
         cells.ForEach(
@@ -105,17 +106,17 @@ TEST_F(StagegenTest, EveryStageHasWholeTriplesAndNothingFloats) {
 }
 
 TEST_F(StagegenTest, TutorialHasTwentyFourTilesAndSevenOpenOnTop) {
-    const model::ParsedLayout parsed = model::ParseRecord(SplitRecords(*text_).front());
+    const rules::ParsedLayout parsed = rules::ParseRecord(SplitRecords(*text_).front());
     ASSERT_TRUE(parsed.layout);
-    const model::CellSet& cells = parsed.layout->cells;
+    const rules::CellSet& cells = parsed.layout->cells;
     EXPECT_EQ(cells.Count(), 24);
     int top = 0;
-    cells.ForEach([&](int cell) { top = std::max(top, model::CellLayer(cell)); });
+    cells.ForEach([&](int cell) { top = std::max(top, rules::CellLayer(cell)); });
     int open = 0;
     cells.ForEach([&](int cell) {
-        if (model::CellLayer(cell) != top) return;
+        if (rules::CellLayer(cell) != top) return;
         bool covered = false;
-        for (int above : model::CoverGraph::Get().Above(cell))
+        for (int above : rules::CoverGraph::Get().Above(cell))
             covered = covered || cells.Test(above);
         if (!covered) ++open;
     });
@@ -126,24 +127,12 @@ TEST_F(StagegenTest, ChapterEndStagesAreMirrorImagesOfThemselves) {
     const std::vector<std::string> records = SplitRecords(*text_);
     for (int chapter = 1; ChapterStart(chapter) < kStageCount; ++chapter) {
         const int last = ChapterStart(chapter) + ChapterLength(chapter) - 1;
-        const model::CellSet cells = model::ParseRecord(records[last]).layout->cells;
+        const rules::CellSet cells = rules::ParseRecord(records[last]).layout->cells;
         cells.ForEach([&](int cell) {
             const int mirror = MirrorOf(cell);
             EXPECT_TRUE(mirror >= 0 && cells.Test(mirror)) << "stage " << last << " cell " << cell;
         });
     }
-}
-
-struct ChapterCase {
-    int stage, chapter;
-};
-
-TEST(StagegenChapters, StagesFallIntoTheirChapters) {
-    const ChapterCase cases[] = {{0, 1},  {7, 1},  {8, 2},     {19, 2},   {20, 3},
-                                 {39, 3}, {40, 4}, {1480, 76}, {1499, 76}};
-    for (const ChapterCase& c : cases)
-        EXPECT_EQ(ChapterOf(c.stage), c.chapter) << "stage " << c.stage;
-    EXPECT_EQ(ChapterStart(76) + ChapterLength(76), kStageCount);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/model/board_model.h"
+#include "core/rules/board_rules.h"
 #include "tools/stagereport/chart.h"
 #include "tools/stagereport/command_line.h"
 #include "tools/stagereport/report.h"
@@ -17,9 +17,9 @@
 namespace qv::stagereport {
 namespace {
 
-using model::kCellCount;
-using model::RegularCell;
-using model::SpecialCell;
+using rules::kCellCount;
+using rules::RegularCell;
+using rules::SpecialCell;
 
 std::string Record(const std::vector<int>& cells, char typeCount) {
     std::string record(kCellCount, '0');
@@ -71,19 +71,6 @@ TEST(StageReportDatabase, ReadsLikeTheGameAndReportsWhatItDrops) {
 
     EXPECT_TRUE(ReadStageDatabase("").records.empty());
     EXPECT_EQ(ReadStageDatabase("not a database").dropped.size(), 1u);
-}
-
-TEST(StageReportChapters, StagesFallIntoTheGamesChapters) {
-    const std::pair<int, int> cases[] = {{0, 1},  {7, 1},  {8, 2},  {19, 2},    {20, 3},
-                                         {39, 3}, {40, 4}, {59, 4}, {1480, 76}, {1499, 76}};
-    for (const auto& [stage, chapter] : cases) {
-        EXPECT_EQ(ChapterOf(stage), chapter) << "stage index " << stage;
-        EXPECT_LE(ChapterStart(chapter), stage);
-        EXPECT_EQ(ChapterOf(ChapterStart(chapter)), chapter);
-        if (chapter > 1) {
-            EXPECT_EQ(ChapterOf(ChapterStart(chapter) - 1), chapter - 1);
-        }
-    }
 }
 
 TEST(StageReportMeasure, ThreeStagesGiveThreeSaneRows) {

@@ -6,11 +6,12 @@
 #include <array>
 #include <vector>
 
+#include "core/rules/board_rules.h"
 #include "tile.h"
 
 namespace artgen {
 
-constexpr int kTileTypes = 34;
+constexpr int kTileTypes = qv::rules::kTypeCount;
 
 struct TileSkin {
     const char* name;

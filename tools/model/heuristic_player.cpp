@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/rules/cover_graph.h"
+
 namespace qv::model {
 
 namespace {
@@ -9,7 +11,7 @@ namespace {
 // What picking `cell` opens up: tiles that join a type waiting in the queue count double.
 int OpeningValue(const RoundModel& round, int cell) {
     int value = 0;
-    for (int below : CoverGraph::Get().Below(cell))
+    for (int below : rules::CoverGraph::Get().Below(cell))
         if (round.IsOn(below) && round.CoverCountOf(below) == 1)
             value += round.Queue().CountOf(round.TypeOf(below)) > 0 ? 2 : 1;
     return value;
@@ -22,14 +24,15 @@ int ScorePick(const RoundModel& round, int cell) {
     const int type = round.TypeOf(cell);
     const int inQueue = queue.CountOf(type);
     const int opening = OpeningValue(round, cell);
-    if (inQueue == kMatchCount - 1) return 4000 + opening;
-    if (queue.Size() == kQueueLength - 1) return -1;  // the seventh slot with no three: the round is lost
+    if (inQueue == rules::kMatchCount - 1) return 4000 + opening;
+    if (queue.Size() == rules::kQueueLength - 1)
+        return -1;  // the seventh slot with no three: the round is lost
     int partners = 0;
     round.ForEachPickable([&](int other) {
         if (other != cell && round.TypeOf(other) == type) ++partners;
     });
     // A three that lies open for the taking costs no slot for long.
-    if (inQueue + 1 + partners >= kMatchCount) return 3000 + 10 * inQueue + opening;
+    if (inQueue + 1 + partners >= rules::kMatchCount) return 3000 + 10 * inQueue + opening;
     // Otherwise dig, and the fuller the queue the more a tile that starts a new type costs.
     return 1000 + 200 * inQueue - (inQueue == 0 ? 100 * queue.Size() : 0) + 20 * opening;
 }
@@ -47,7 +50,7 @@ int ChooseHeuristicPick(const RoundModel& round) {
     return best;
 }
 
-PlayResult PlayHeuristic(const DealtBoard& board) {
+PlayResult PlayHeuristic(const rules::DealtBoard& board) {
     RoundModel round(board);
     PlayResult result;
     while (round.State() == Outcome::kPlaying) {

@@ -17,6 +17,6 @@ struct PlayResult {
     Outcome outcome = Outcome::kPlaying;  // kPlaying only when the round stalled with no pick left
     std::vector<int> picks;
 };
-PlayResult PlayHeuristic(const DealtBoard& board);
+PlayResult PlayHeuristic(const rules::DealtBoard& board);
 
 }  // namespace qv::model

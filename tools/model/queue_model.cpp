@@ -17,12 +17,12 @@ AddResult QueueModel::Add(int type) {
     std::copy_backward(slots_.begin() + at, slots_.begin() + size_, slots_.begin() + size_ + 1);
     slots_[at] = static_cast<int8_t>(type);
     ++size_;
-    if (CountOf(type) < kMatchCount) return AddResult::kPlaced;
+    if (CountOf(type) < rules::kMatchCount) return AddResult::kPlaced;
 
     // Tiles of one type stand together, so the three end at the new one.
-    const int first = at - (kMatchCount - 1);
+    const int first = at - (rules::kMatchCount - 1);
     std::copy(slots_.begin() + at + 1, slots_.begin() + size_, slots_.begin() + first);
-    size_ = static_cast<int8_t>(size_ - kMatchCount);
+    size_ = static_cast<int8_t>(size_ - rules::kMatchCount);
     std::fill(slots_.begin() + size_, slots_.end(), int8_t{-1});
     return AddResult::kMatched;
 }

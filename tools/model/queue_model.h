@@ -5,10 +5,9 @@
 #include <array>
 #include <cstdint>
 
-namespace qv::model {
+#include "core/rules/board_rules.h"
 
-constexpr int kQueueLength = 7;
-constexpr int kMatchCount = 3;
+namespace qv::model {
 
 enum class AddResult { kRefused, kPlaced, kMatched };
 
@@ -20,13 +19,13 @@ class QueueModel {
     AddResult Add(int type);
 
     int Size() const { return size_; }
-    bool IsFull() const { return size_ == kQueueLength; }
+    bool IsFull() const { return size_ == rules::kQueueLength; }
     int Slot(int index) const { return slots_[index]; }  // -1 for an empty slot
     int CountOf(int type) const;
     bool operator==(const QueueModel&) const = default;
 
   private:
-    std::array<int8_t, kQueueLength> slots_;
+    std::array<int8_t, rules::kQueueLength> slots_;
     int8_t size_ = 0;
 };
 

@@ -1,10 +1,12 @@
 #include "tools/model/round_model.h"
 
+#include "core/rules/cover_graph.h"
+
 namespace qv::model {
 
-RoundModel::RoundModel(const DealtBoard& board)
+RoundModel::RoundModel(const rules::DealtBoard& board)
     : board_(&board), onBoard_(board.cells), leftCount_(board.cells.Count()) {
-    const CoverGraph& graph = CoverGraph::Get();
+    const rules::CoverGraph& graph = rules::CoverGraph::Get();
     onBoard_.ForEach([&](int cell) {
         for (int below : graph.Below(cell))
             ++coverCount_[below];
@@ -13,7 +15,7 @@ RoundModel::RoundModel(const DealtBoard& board)
 
 int RoundModel::UncoverCount(int cell) const {
     int n = 0;
-    for (int below : CoverGraph::Get().Below(cell))
+    for (int below : rules::CoverGraph::Get().Below(cell))
         if (coverCount_[below] == 1 && onBoard_.Test(below)) ++n;
     return n;
 }
@@ -21,9 +23,9 @@ int RoundModel::UncoverCount(int cell) const {
 Outcome RoundModel::Pick(int cell) {
     if (!CanPick(cell)) return outcome_;
     onBoard_.Reset(cell);
-    for (int below : CoverGraph::Get().Below(cell))
+    for (int below : rules::CoverGraph::Get().Below(cell))
         --coverCount_[below];
-    if (queue_.Add(TypeOf(cell)) == AddResult::kMatched) leftCount_ -= kMatchCount;
+    if (queue_.Add(TypeOf(cell)) == AddResult::kMatched) leftCount_ -= rules::kMatchCount;
     // A win is checked before a loss: a cleared board never counts as a full queue.
     if (leftCount_ <= 2)
         outcome_ = Outcome::kWon;

@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "tools/model/board_model.h"
+#include "core/rules/cell_set.h"
+#include "core/rules/dealing.h"
 #include "tools/model/queue_model.h"
 
 namespace qv::model {
@@ -14,7 +15,7 @@ enum class Outcome { kPlaying, kWon, kLost };
 class RoundModel {
   public:
     // The board must outlive the round; copies share it.
-    explicit RoundModel(const DealtBoard& board);
+    explicit RoundModel(const rules::DealtBoard& board);
 
     bool IsOn(int cell) const { return onBoard_.Test(cell); }
     bool IsUncovered(int cell) const { return coverCount_[cell] == 0; }
@@ -34,15 +35,15 @@ class RoundModel {
     int UncoverCount(int cell) const;
 
     int TypeOf(int cell) const { return board_->types[cell]; }
-    const CellSet& OnBoard() const { return onBoard_; }
+    const rules::CellSet& OnBoard() const { return onBoard_; }
     const QueueModel& Queue() const { return queue_; }
     int LeftCount() const { return leftCount_; }  // on the board or in the queue
     Outcome State() const { return outcome_; }
 
   private:
-    const DealtBoard* board_;
-    CellSet onBoard_;
-    std::array<uint8_t, kCellCount> coverCount_{};  // on-board tiles lying over each cell
+    const rules::DealtBoard* board_;
+    rules::CellSet onBoard_;
+    std::array<uint8_t, rules::kCellCount> coverCount_{};  // on-board tiles lying over each cell
     QueueModel queue_;
     int leftCount_;
     Outcome outcome_ = Outcome::kPlaying;

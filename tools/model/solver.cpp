@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/rules/cover_graph.h"
+
 namespace qv::model {
 namespace {
 
@@ -24,7 +26,7 @@ uint64_t Mix(uint64_t x) {
 
 // Only the queue's multiset matters for what can still happen, not the order of its slots.
 uint64_t QueueWord(const QueueModel& queue) {
-    std::array<int, kQueueLength> types{};
+    std::array<int, rules::kQueueLength> types{};
     for (int i = 0; i < queue.Size(); ++i)
         types[i] = queue.Slot(i) + 1;
     for (int i = 1; i < queue.Size(); ++i)  // insertion sort: at most six entries
@@ -108,8 +110,8 @@ class Search {
     // of the tiles of one type that cover nothing only one is tried, since such tiles are interchangeable.
     static std::vector<Move> OrderedMoves(const RoundModel& round) {
         std::vector<Move> moves;
-        std::array<bool, kTypeCount> leafTried{};
-        const CoverGraph& graph = CoverGraph::Get();
+        std::array<bool, rules::kTypeCount> leafTried{};
+        const rules::CoverGraph& graph = rules::CoverGraph::Get();
         round.ForEachPickable([&](int cell) {
             const auto below = graph.Below(cell);
             const bool leaf = std::none_of(below.begin(), below.end(), [&](int c) { return round.IsOn(c); });
@@ -119,7 +121,7 @@ class Search {
             }
             const int inQueue = round.Queue().CountOf(round.TypeOf(cell));
             // The seventh slot with no three loses at once.
-            if (inQueue < kMatchCount - 1 && round.Queue().Size() == kQueueLength - 1) return;
+            if (inQueue < rules::kMatchCount - 1 && round.Queue().Size() == rules::kQueueLength - 1) return;
             moves.push_back({cell, 1000 * inQueue + 100 * std::min(Partners(round, cell), 2 - inQueue) +
                                        round.UncoverCount(cell)});
         });
@@ -138,7 +140,7 @@ class Search {
 
 }  // namespace
 
-SolveResult Solve(const DealtBoard& board, const SolverOptions& options) {
+SolveResult Solve(const rules::DealtBoard& board, const SolverOptions& options) {
     return Solve(RoundModel(board), options);
 }
 

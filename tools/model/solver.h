@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/model/board_model.h"
+#include "core/rules/dealing.h"
 #include "tools/model/round_model.h"
 
 namespace qv::model {
@@ -24,7 +24,7 @@ struct SolveResult {
 
 // Dead positions are remembered by a 128-bit hash of (tiles on the board, queue contents); a collision,
 // which would wrongly prune a position, is vanishingly unlikely at any budget that fits in memory.
-SolveResult Solve(const DealtBoard& board, const SolverOptions& options = {});
+SolveResult Solve(const rules::DealtBoard& board, const SolverOptions& options = {});
 // The same from a round already under way; the picks continue from there.
 SolveResult Solve(const RoundModel& round, const SolverOptions& options = {});
 

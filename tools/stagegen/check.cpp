@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/rules/dealing.h"
+#include "core/rules/stage_record.h"
 #include "platform/random.h"
-#include "tools/model/board_model.h"
 #include "tools/model/heuristic_player.h"
 #include "tools/model/solver.h"
 #include "tools/stagegen/stagegen.h"
@@ -21,12 +22,12 @@ uint64_t DealSeed(int stage, int deal) {
 
 StageScore ScoreStage(const std::string& record, int stage, int deals, uint64_t nodeBudget) {
     StageScore score;
-    const model::ParsedLayout parsed = model::ParseRecord(record);
+    const rules::ParsedLayout parsed = rules::ParseRecord(record);
     if (!parsed.layout) return score;
     score.tiles = parsed.layout->cells.Count();
     for (int deal = 0; deal < deals; ++deal) {
         Random rand(DealSeed(stage, deal));
-        const model::DealtBoard board = model::Deal(*parsed.layout, stage, rand);
+        const rules::DealtBoard board = rules::Deal(*parsed.layout, stage, rand);
         switch (model::Solve(board, {nodeBudget}).verdict) {
             case model::Verdict::kWinnable:
                 ++score.winnable;

@@ -5,21 +5,22 @@
 #include <string_view>
 #include <vector>
 
+#include "core/rules/cover_graph.h"
 #include "platform/random.h"
 
 namespace qv::stagegen {
 namespace {
 
-using model::CellLayer;
-using model::CellSet;
-using model::CoverGraph;
-using model::kLayerLength;
-using model::kSpecialOffset;
+using rules::CellLayer;
+using rules::CellSet;
+using rules::CoverGraph;
+using rules::kLayerLength;
+using rules::kSpecialOffset;
 
-constexpr int kColumns = 9;
-constexpr int kRows = 10;
-constexpr int kPiles = 9;
-constexpr int kPileHeight = 14;
+constexpr int kColumns = rules::kGridColumns;
+constexpr int kRows = rules::kGridRows;
+constexpr int kPiles = rules::kPileCount;
+constexpr int kPileHeight = rules::kPileHeight;
 constexpr double kCentreX = 4.0;
 constexpr double kCentreY = 4.5;
 
@@ -152,7 +153,7 @@ CellSet BuildShape(const ShapeSpec& plan, double scale) {
         if (factor <= 0.05) break;
         const double shift = (layer - 1) % 2 == 1 ? 0.5 : 0.0;
         for (int position = 0; position < kLayerLength; ++position) {
-            const int cell = model::RegularCell(layer, position);
+            const int cell = rules::RegularCell(layer, position);
             if (!InMirrorDomain(cell)) continue;
             const double dx = (RegularColumn(cell) + shift - kCentreX) / factor;
             double dy = (RegularRow(cell) + shift - kCentreY) / factor;
@@ -167,7 +168,7 @@ CellSet BuildShape(const ShapeSpec& plan, double scale) {
 void AddPiles(CellSet& cells, const int (&heights)[9]) {
     for (int pile = 0; pile < kPiles; ++pile)
         for (int level = 0; level < std::min(heights[pile], kPileHeight); ++level)
-            cells.Set(model::SpecialCell(pile * kPileHeight + level));
+            cells.Set(rules::SpecialCell(pile * kPileHeight + level));
 }
 
 void TrimTo(CellSet& cells, int target, Random& rand) {
@@ -177,14 +178,14 @@ void TrimTo(CellSet& cells, int target, Random& rand) {
         // the free tiles of the lowest layer that has any, farthest from the centre, as mirror pairs and
         // lone middle tiles.
         std::vector<int> pairs, singles;
-        int bestLayer = model::kLayerCount + 1;
+        int bestLayer = rules::kLayerCount + 1;
         double bestDistance = -1;
         cells.ForEach([&](int cell) {
             if (!IsFree(cells, cell)) return;
             const int mirror = MirrorCell(cell);
             if (mirror >= 0 && mirror < cell) return;
             const int layer = CellLayer(cell);
-            const double dx = model::CellX(cell), dy = model::CellY(cell);
+            const double dx = rules::CellX(cell), dy = rules::CellY(cell);
             const double distance = std::round(std::sqrt(dx * dx + dy * dy) / 18.0);
             if (layer > bestLayer || (layer == bestLayer && distance < bestDistance)) return;
             if (layer < bestLayer || distance > bestDistance) {

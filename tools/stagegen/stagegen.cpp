@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/rules/stage_record.h"
+#include "core/rules/stage_text.h"
 #include "platform/random.h"
-#include "tools/model/board_model.h"
 #include "tools/stagegen/shapes.h"
 
 namespace qv::stagegen {
 namespace {
 
-using model::CellSet;
+using rules::CellSet;
 
 // Where the difficulty stops climbing and stays in its band.
 constexpr int kPlateauChapter = 20;
@@ -37,11 +38,11 @@ CellSet TutorialShape() {
     CellSet cells;
     for (int row = 3; row <= 5; ++row)
         for (int col = 2; col <= 6; ++col)
-            cells.Set(model::RegularCell(1, row * 9 + col));
-    cells.Set(model::RegularCell(1, 6 * 9 + 4));
+            cells.Set(rules::RegularCell(1, row * rules::kGridColumns + col));
+    cells.Set(rules::RegularCell(1, 6 * rules::kGridColumns + 4));
     for (int row = 3; row <= 4; ++row)
         for (int col = 2; col <= 5; ++col)
-            cells.Set(model::RegularCell(2, row * 9 + col));
+            cells.Set(rules::RegularCell(2, row * rules::kGridColumns + col));
     return cells;
 }
 
@@ -113,20 +114,13 @@ StagePlan Plan(int index, Random& rand) {
     return plan;
 }
 
-std::string MakeRecord(const CellSet& cells, int types) {
-    std::string record(model::kRecordLength, '0');
-    cells.ForEach([&](int cell) { record[cell] = '1'; });
-    record.back() = static_cast<char>('A' + types - 1);
-    return record;
-}
-
 }  // namespace
 
 std::vector<std::string> GenerateRecords(uint64_t seed) {
     Random rand(seed);
     std::vector<std::string> records;
     records.reserve(kStageCount);
-    records.push_back(MakeRecord(TutorialShape(), 4));
+    records.push_back(rules::MakeRecord(TutorialShape(), 4));
     for (int index = 1; index < kStageCount; ++index) {
         const StagePlan plan = Plan(index, rand);
         int pileTiles = 0;
@@ -135,18 +129,13 @@ std::vector<std::string> GenerateRecords(uint64_t seed) {
         CellSet cells = ShapeWithCount(plan.shape, plan.tiles - pileTiles, rand);
         AddPiles(cells, plan.piles);
         TrimTo(cells, plan.tiles, rand);
-        records.push_back(MakeRecord(cells, plan.types));
+        records.push_back(rules::MakeRecord(cells, plan.types));
     }
     return records;
 }
 
 std::string GenerateStages(uint64_t seed) {
-    std::string text;
-    for (const std::string& record : GenerateRecords(seed)) {
-        if (!text.empty()) text += ",\n";
-        text += record;
-    }
-    return text;
+    return rules::JoinStageText(GenerateRecords(seed));
 }
 
 }  // namespace qv::stagegen

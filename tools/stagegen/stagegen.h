@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tools/model/chapters.h"
+#include "core/rules/chapters.h"
 
 namespace qv::stagegen {
 
-using model::ChapterLength;
-using model::ChapterOf;
-using model::ChapterStart;
-using model::kStageCount;
+using rules::ChapterLength;
+using rules::ChapterOf;
+using rules::ChapterStart;
+using rules::kStageCount;
 
 // The records in stage order; the same seed always gives the same records.
 std::vector<std::string> GenerateRecords(uint64_t seed);

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "tools/model/board_model.h"
+#include "core/rules/stage_record.h"
 #include "tools/stagereport/chart.h"
 #include "tools/stagereport/command_line.h"
 #include "tools/stagereport/report.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const StageDatabase db = ReadStageDatabase(text.str());
     if (db.records.empty()) {
         std::cerr << "stagereport: " << line.dbPath << " is not a stage database: none of its "
-                  << db.dropped.size() << " pieces is a record of " << qv::model::kRecordLength
+                  << db.dropped.size() << " pieces is a record of " << qv::rules::kRecordLength
                   << " characters\n";
         return 1;
     }

@@ -7,37 +7,29 @@
 #include <ostream>
 #include <thread>
 
+#include "core/rules/dealing.h"
+#include "core/rules/stage_record.h"
+#include "core/rules/stage_text.h"
 #include "platform/random.h"
-#include "tools/model/board_model.h"
 #include "tools/model/heuristic_player.h"
 #include "tools/model/solver.h"
 
 namespace qv::stagereport {
 
-using model::kRecordLength;
-
 StageDatabase ReadStageDatabase(std::string_view text) {
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text)
-        if (c != '\n' && c != '\r' && c != '\t') clean += c;
-
     StageDatabase db;
-    int index = 0;
-    for (size_t start = 0;; ++index) {
-        const size_t comma = clean.find(',', start);
-        const bool last = comma == std::string::npos;
-        const std::string_view piece =
-            std::string_view(clean).substr(start, last ? std::string::npos : comma - start);
-        if (piece.size() == static_cast<size_t>(kRecordLength))
-            db.records.emplace_back(piece);
-        else if (!(last && piece.empty()))
-            db.dropped.push_back(
-                {index, "piece " + std::to_string(index) + " has " + std::to_string(piece.size()) +
-                            " characters, a stage record has " + std::to_string(kRecordLength)});
-        if (last) break;
-        start = comma + 1;
-    }
+    std::vector<rules::DroppedPiece> dropped;
+    db.records = rules::ReadStageText(text, rules::RecordKind::kGame,
+                                      [&](const rules::DroppedPiece& piece) { dropped.push_back(piece); });
+    // The empty piece behind a trailing "," is no damage.
+    if (!dropped.empty() && dropped.back().length == 0 &&
+        dropped.back().index + 1 == db.records.size() + dropped.size())
+        dropped.pop_back();
+    for (const rules::DroppedPiece& piece : dropped)
+        db.dropped.push_back({static_cast<int>(piece.index), "piece " + std::to_string(piece.index) +
+                                                                 " has " + std::to_string(piece.length) +
+                                                                 " characters, a stage record has " +
+                                                                 std::to_string(rules::kRecordLength)});
     return db;
 }
 
@@ -50,10 +42,10 @@ uint64_t Mix(uint64_t x) {  // splitmix64's finaliser: neighbouring inputs give 
     return x ^ (x >> 31);
 }
 
-int LayersUsed(const model::CellSet& cells) {
-    std::array<bool, model::kLayerCount + 1> used{};  // the last entry stands for the special layer
+int LayersUsed(const rules::CellSet& cells) {
+    std::array<bool, rules::kLayerCount + 1> used{};  // the last entry stands for the special layer
     cells.ForEach([&](int cell) {
-        used[cell < model::kSpecialOffset ? model::CellLayer(cell) - 1 : model::kLayerCount] = true;
+        used[cell < rules::kSpecialOffset ? rules::CellLayer(cell) - 1 : rules::kLayerCount] = true;
     });
     return static_cast<int>(std::count(used.begin(), used.end(), true));
 }
@@ -65,7 +57,7 @@ uint64_t DealSeed(uint64_t seed, int stageIndex, int deal) {
 }
 
 StageRow MeasureStage(std::string_view record, int stageIndex, const ReportOptions& options) {
-    const model::ParsedLayout parsed = model::ParseRecord(record);
+    const rules::ParsedLayout parsed = rules::ParseRecord(record);
     StageRow row;
     row.stage = stageIndex + 1;
     row.chapter = ChapterOf(stageIndex);
@@ -73,7 +65,7 @@ StageRow MeasureStage(std::string_view record, int stageIndex, const ReportOptio
         row.warning = parsed.error;
         return row;
     }
-    const model::StageLayout& layout = *parsed.layout;
+    const rules::StageLayout& layout = *parsed.layout;
     row.tiles = layout.cells.Count();
     row.layers = LayersUsed(layout.cells);
     row.types = layout.typeCount;
@@ -84,7 +76,7 @@ StageRow MeasureStage(std::string_view record, int stageIndex, const ReportOptio
     nodes.reserve(static_cast<size_t>(options.deals));
     for (int deal = 0; deal < options.deals; ++deal) {
         Random rand(DealSeed(options.seed, stageIndex, deal));
-        const model::DealtBoard board = model::Deal(layout, stageIndex, rand);
+        const rules::DealtBoard board = rules::Deal(layout, stageIndex, rand);
         const model::SolveResult solved = model::Solve(board, {options.nodeBudget});
         won += solved.verdict == model::Verdict::kWinnable;
         unknown += solved.verdict == model::Verdict::kUnknown;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/model/chapters.h"
+#include "core/rules/chapters.h"
 
 namespace qv::stagereport {
 
@@ -27,8 +27,8 @@ struct StageDatabase {
 // piece that is not a game record dropped. A trailing "," leaves an empty piece, which is not reported.
 StageDatabase ReadStageDatabase(std::string_view text);
 
-using model::ChapterOf;
-using model::ChapterStart;
+using rules::ChapterOf;
+using rules::ChapterStart;
 
 struct ReportOptions {
     int deals = 50;
