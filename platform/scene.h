@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@ namespace qv {
 
 class Behaviour;
 class Scene;
+class TextLines;
 
 // A scene that cannot start: a missing element, an unknown handler or component, a broken file.
 class SceneError : public std::runtime_error {
@@ -162,9 +164,18 @@ class Scene {
 
   private:
     friend class SceneBuilder;
+    // Where an element was declared, for the errors found while the scene activates.
+    struct Place {
+        const TextLines* lines;
+        size_t offset;
+    };
     void ResolveHandlers();
+    // "file:line:column" of the element, or the scene's file for one that no file declared.
+    std::string Origin(const Element& e) const;
     std::string name_;
     std::string file_;
+    std::vector<std::shared_ptr<const TextLines>> files_;  // every file the scene was read from
+    std::unordered_map<const Element*, Place> places_;     // dropped once the scene has activated
     // Routines are declared before the tree so they end before the behaviours they point at.
     std::unique_ptr<Element> root_;
     RoutineRunner routines_;
