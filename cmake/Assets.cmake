@@ -24,16 +24,17 @@ set(QV_GENERATED_SOURCES)
 qv_embed_text(${CMAKE_SOURCE_DIR}/data/TileStageDB.csv kBuiltinStageText)
 qv_embed_text(${CMAKE_SOURCE_DIR}/config/quorvel.json kBuiltinConfigText)
 
-# Scene layouts, copied so a build tree is self-contained.
-file(GLOB QV_SCENE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
+# Scene layouts and the files they include, copied with their folders so a build tree is self-contained.
+file(GLOB_RECURSE QV_SCENE_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets/scenes
+    ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
 set(QV_SCENE_OUTPUTS)
 foreach(scene ${QV_SCENE_FILES})
-    get_filename_component(name ${scene} NAME)
     add_custom_command(
-        OUTPUT ${QV_ASSET_DIR}/scenes/${name}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${scene} ${QV_ASSET_DIR}/scenes/${name}
-        DEPENDS ${scene})
-    list(APPEND QV_SCENE_OUTPUTS ${QV_ASSET_DIR}/scenes/${name})
+        OUTPUT ${QV_ASSET_DIR}/scenes/${scene}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/scenes/${scene}
+                ${QV_ASSET_DIR}/scenes/${scene}
+        DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/${scene})
+    list(APPEND QV_SCENE_OUTPUTS ${QV_ASSET_DIR}/scenes/${scene})
 endforeach()
 
 # Generated pictures: the art generator draws them from Debian's fonts.

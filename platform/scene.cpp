@@ -7,13 +7,14 @@
 #include "platform/fields.h"
 #include "platform/files.h"
 #include "platform/scene_builder.h"
+#include "platform/scene_source.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
 namespace qv {
 
 namespace {
-// Elements built per frame by a background load: MainScene's ~1,700 elements take a handful of frames,
+// Elements built per frame by a background load: MainScene's ~8,700 elements take some twenty frames,
 // so the loading bar moves and no frame stalls.
 constexpr int kElementsPerFrame = 400;
 // A load holds at this progress until its activation is allowed.
@@ -150,7 +151,8 @@ void Scene::ResolveHandlers() {
     auto resolve = [&](Element& e, const std::string& handler) -> const HandlerTable::Handler* {
         if (handler.empty()) return nullptr;
         if (const HandlerTable::Handler* h = handlers_.Find(handler)) return h;
-        throw SceneError(file_ + ": \"" + e.FullPath() + "\" names the unknown handler \"" + handler + "\"");
+        throw SceneError(Origin(e) + ": \"" + e.FullPath() + "\" names the unknown handler \"" + handler +
+                         "\"");
     };
     root_->ForEach([&](Element& e) {
         if (auto* b = e.Get<Button>())
@@ -170,16 +172,28 @@ void Scene::Activate() {
         if (auto* t = e.Get<Toggle>()) t->SetIsOnWithoutNotify(t->isOn());
         if (auto* f = e.Get<InputField>()) f->SetTextWithoutNotify(f->text());
     });
-    for (Behaviour* b : behaviours_)
-        b->Bind(Binder(*b->element(), std::string(b->TypeName()), root_.get()));
+    for (Behaviour* b : behaviours_) {
+        try {
+            b->Bind(Binder(*b->element(), std::string(b->TypeName()), root_.get()));
+        } catch (const SceneError& e) {
+            throw SceneError(Origin(*b->element()) + ": " + e.what());
+        }
+    }
     for (Behaviour* b : behaviours_)
         b->RegisterHandlers(handlers_);
     ResolveHandlers();
+    places_.clear();
+    files_.clear();
     for (Behaviour* b : behaviours_)
         b->Awake();
     for (Behaviour* b : behaviours_)
         b->Start();
     started_ = true;
+}
+
+std::string Scene::Origin(const Element& e) const {
+    auto it = places_.find(&e);
+    return it == places_.end() ? file_ : it->second.lines->Where(it->second.offset);
 }
 
 void Scene::Update() {
@@ -219,7 +233,7 @@ std::string ReadSceneFile(const std::string& dir, const std::string& name, std::
 
 std::unique_ptr<Scene> SceneManager::Build(const std::string& name, std::string_view json,
                                            const std::string& file) {
-    SceneBuilder builder(name, json, file);
+    SceneBuilder builder(name, json, file, sceneDir_);
     builder.Build(std::numeric_limits<int>::max());
     return builder.Take();
 }
@@ -250,10 +264,10 @@ void SceneManager::Tick() {
     if (!pending_) return;
     Pending& p = *pending_;
     if (!p.builder) {
-        // The first frame reads and parses the file.
+        // The first frame reads and parses the file and the files it includes.
         std::string path;
         const std::string text = ReadSceneFile(sceneDir_, p.name, path);
-        p.builder = std::make_unique<SceneBuilder>(p.name, text, path);
+        p.builder = std::make_unique<SceneBuilder>(p.name, text, path, sceneDir_);
         p.op->progress = 0.05f;
         return;
     }

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@ namespace qv {
 class Behaviour;
 class Fields;
 class Scene;
+class TextLines;
 
 // A scene that cannot start: a missing element, an unknown handler or component, a broken file.
 class SceneError : public std::runtime_error {
@@ -166,9 +168,18 @@ class Scene {
 
   private:
     friend class SceneBuilder;
+    // Where an element was declared, for the errors found while the scene activates.
+    struct Place {
+        const TextLines* lines;
+        size_t offset;
+    };
     void ResolveHandlers();
+    // "file:line:column" of the element, or the scene's file for one that no file declared.
+    std::string Origin(const Element& e) const;
     std::string name_;
     std::string file_;
+    std::vector<std::shared_ptr<const TextLines>> files_;  // every file the scene was read from
+    std::unordered_map<const Element*, Place> places_;     // dropped once the scene has activated
     // Routines are declared after the tree, so they are destroyed first: they end before the behaviours
     // they point at (the destructor clears them first as well).
     std::unique_ptr<Element> root_;

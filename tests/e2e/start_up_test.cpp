@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files.h"
 #include "support/headless_game.h"
 
 namespace qv {
@@ -22,12 +23,14 @@ struct ProgramRun {
     std::string err;
 };
 
-// Runs the program with these flags, feeding `script` on standard input.
-ProgramRun Quorvel(const std::string& flags, const std::string& script, const test::TempDir& dir) {
+// Runs the program with these flags, feeding `script` on standard input; `env` ("NAME=value ...") sets
+// variables for it.
+ProgramRun Quorvel(const std::string& flags, const std::string& script, const test::TempDir& dir,
+                   const std::string& env = "") {
     const auto in = dir.path() / "script.txt", out = dir.path() / "out.txt", err = dir.path() / "err.txt";
     std::ofstream(in) << script;
-    const std::string cmd = std::string(QUORVEL_BINARY) + " " + flags + " < " + in.string() + " > " +
-                            out.string() + " 2> " + err.string();
+    const std::string cmd = env + " " + std::string(QUORVEL_BINARY) + " " + flags + " < " + in.string() +
+                            " > " + out.string() + " 2> " + err.string();
     const int raw = std::system(cmd.c_str());
     ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, {}};
     std::ifstream answers(out);
@@ -92,6 +95,25 @@ TEST(StartUpTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
         const ProgramRun run = Quorvel(flags, "", dir);
         EXPECT_EQ(run.status, 2) << flags;
         EXPECT_NE(run.err.find(message), std::string::npos) << flags << ": " << run.err;
+    }
+}
+
+TEST(StartUpTest, ADamagedSceneFileIsReportedInOneLineAndTheProgramExitsWithStatusOne) {
+    test::TempDir dir;
+    const auto scenes = dir.path() / "assets" / "scenes";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"roots": [{"name": "Splash", "size": [1e400, 0]}]})", ":1:44: number overflow parsing '1e400'"},
+        {R"({"roots": [{"name": "Splash", "repeat": {"count": "20", "template": {}}}]})",
+         ":1:41: \"Splash\": repeat: \"count\" must be a whole number, got \"20\""},
+    };
+    for (const auto& [text, message] : cases) {
+        ASSERT_TRUE(Files::WriteText(scenes / "HeadScene.json", text));
+        const ProgramRun run =
+            Quorvel("--headless --data-dir " + (dir.path() / "data").string() + " --script -", "wait 1\n",
+                    dir, "QUORVEL_ASSET_DIR=" + (dir.path() / "assets").string());
+        EXPECT_EQ(run.status, 1) << text;
+        EXPECT_EQ(run.err, "quorvel: " + (scenes / "HeadScene.json").string() + message + "\n");
+        EXPECT_TRUE(run.answers.empty());
     }
 }
 

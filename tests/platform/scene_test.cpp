@@ -71,20 +71,62 @@ TEST_F(SceneTest, BindsByNameExpandsRepeatsAndResolvesHandlers) {
     EXPECT_EQ(m.clicked, "6");
 }
 
-TEST_F(SceneTest, StartUpErrorsNameTheProblem) {
+// A canvas whose one child starts at line 2, column 1.
+std::string Canvas(const std::string& child) {
+    return "{\"roots\": [{\"name\": \"Canvas\", \"children\": [\n" + child + "\n]}]}";
+}
+
+// `inner` wrapped `depth` times in `open` ... `close`.
+std::string Nested(const std::string& open, const std::string& inner, const std::string& close, int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+TEST_F(SceneTest, StartUpErrorsNameTheProblemAndWhereItIs) {
+    const std::string deepChildren =
+        "{\"roots\": [" + Nested(R"({"name": "a", "children": [)", R"({"name": "b"})", "]}", 100000) + "]}";
+    const std::string deepComment =
+        R"({"roots": [{"name": "a", "comment": )" + Nested("[", "", "]", 1000000) + "}]}";
     struct Case {
         std::string text;
         std::string expected;
     } cases[] = {
         {"{\"roots\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}\n]}", "Probe.json:3:3: syntax error"},
+        {"{\"roots\": [\n  {\"name\": \"A\", \"size\": [1e400, 0]}\n]}",
+         "Probe.json:2:30: number overflow parsing '1e400'"},
+        {Canvas(R"({"name": "i", "position": [0, 0], "position": [1, 1]})"),
+         "Probe.json:2:1: the field \"position\" is given twice"},
+        {deepChildren, "Probe.json:1:849: values are nested more than 64 deep"},
+        {deepComment, "Probe.json:1:98: values are nested more than 64 deep"},
+        {Canvas(R"({"name": 5})"), "Probe.json:2:1: \"Canvas\": an element without a name"},
+        {Canvas(R"({"name": "d", "positon": [0, 0]})"),
+         "Probe.json:2:1: \"Canvas/d\": unknown field \"positon\""},
+        {Canvas(R"({"name": "f", "color": [1, "x", 0]})"),
+         "Probe.json:2:1: \"Canvas/f\": \"color\" must be [r, g, b, a] or \"#rrggbb[aa]\", got [1,\"x\",0]"},
+        {Canvas(R"({"name": "s", "sortingOrder": 3000000000})"),
+         "Probe.json:2:1: \"Canvas/s\": \"sortingOrder\" must be a whole number, got 3000000000"},
+        {Canvas(R"({"name": "g", "components": {"Text": {"fontSize": "big"}}})"),
+         "Probe.json:2:38: \"Canvas/g\": Text: \"fontSize\" must be a whole number, got \"big\""},
+        {Canvas(R"({"name": "c", "components": {"Imag": {}}})"),
+         "Probe.json:2:29: \"Canvas/c\": unknown component \"Imag\""},
+        {Canvas(R"({"name": "e", "components": {"Image": {"sprite": "no_such_picture"}}})"),
+         "Probe.json:2:39: \"Canvas/e\": Image: picture \"no_such_picture\" is missing"},
+        {Canvas(R"({"name": "h", "repeat": {"count": "20", "template": {}}})"),
+         "Probe.json:2:25: \"Canvas/h\": repeat: \"count\" must be a whole number, got \"20\""},
+        {Canvas(R"({"name": "r", "repeat": {"count": 20000000, "template": {}}})"),
+         "Probe.json:2:1: the scene would have more than 100000 elements"},
+        {Canvas(R"({"name": "r", "repeat": {"count": 50000, "template":
+                     {"repeat": {"count": 50000, "template": {}}}}})"),
+         "Probe.json:2:1: the scene would have more than 100000 elements"},
+        {Canvas(R"({"name": "b", "components": {"Button": {"onClick": "Nobody.OnClickedX"}}})"),
+         "Probe.json:2:1: \"Canvas/b\" names the unknown handler \"Nobody.OnClickedX\""},
         {R"({"roots": [{"name": "Canvas", "components": {"ProbeManager": {}}}]})",
-         "ProbeManager: no element named \"objTarget\""},
-        {SceneText(R"(, {"name": "b", "components": {"Button": {"onClick": "Nobody.OnClickedX"}}})"),
-         "\"Canvas/b\" names the unknown handler \"Nobody.OnClickedX\""},
-        {SceneText(R"(, {"name": "c", "components": {"Imag": {}}})"), "unknown component \"Imag\""},
-        {SceneText(R"(, {"name": "d", "positon": [0, 0]})"), "unknown field \"positon\""},
-        {SceneText(R"(, {"name": "e", "components": {"Image": {"sprite": "no_such_picture"}}})"),
-         "picture \"no_such_picture\" is missing"},
+         "Probe.json:1:12: ProbeManager: no element named \"objTarget\""},
         {SceneText(R"(, {"name": "objTarget"})"), "2 elements are named \"objTarget\""},
     };
     for (const Case& c : cases) {
