@@ -13,12 +13,14 @@ struct StageScore {
     int tiles = 0;
     int winnable = 0, unwinnable = 0, unknown = 0;  // solver verdicts
     int heuristicWins = 0;
+    int newcomerWins = 0;
     int deals = 0;
 };
 
 // Scores every record over `deals` deals, on all cores.
 std::vector<StageScore> ScoreStages(const std::vector<std::string>& records, int deals, uint64_t nodeBudget);
-// One line per chapter: mean solvable share, unknown share, heuristic win rate and the weakest stages.
+// One line per chapter: mean solvable share, unknown share, heuristic and newcomer win rates, the weakest
+// stages and the steepest step down from one stage to the next.
 void PrintChapterSummary(const std::vector<StageScore>& scores, std::ostream& out);
 
 }  // namespace qv::stagegen
