@@ -21,6 +21,10 @@ uint64_t DealSeed(int stage, int deal) {
     return 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(stage + 1) + static_cast<uint64_t>(deal);
 }
 
+// The generator tunes stages on deals numbered from here, so that a check does not judge them on the very
+// deals they were picked by.
+constexpr int kFirstTrialDeal = 1 << 30;
+
 StageScore ScoreStage(const std::string& record, int stage, int deals, uint64_t nodeBudget) {
     StageScore score;
     const rules::ParsedLayout parsed = rules::ParseRecord(record);
@@ -52,6 +56,15 @@ double Share(int part, int whole) {
 }
 
 }  // namespace
+
+double NewcomerShare(const rules::StageLayout& layout, int stage, int deals) {
+    int wins = 0;
+    for (int deal = 0; deal < deals; ++deal) {
+        Random rand(DealSeed(stage, kFirstTrialDeal + deal));
+        wins += model::PlayNewcomer(rules::Deal(layout, stage, rand)).outcome == model::Outcome::kWon;
+    }
+    return Share(wins, deals);
+}
 
 std::vector<StageScore> ScoreStages(const std::vector<std::string>& records, int deals, uint64_t nodeBudget) {
     std::vector<StageScore> scores(records.size());

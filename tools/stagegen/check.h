@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/rules/stage_record.h"
+
 namespace qv::stagegen {
 
 struct StageScore {
@@ -16,6 +18,11 @@ struct StageScore {
     int newcomerWins = 0;
     int deals = 0;
 };
+
+// The share of `deals` deals of stage `stage` that the newcomer wins, for the generator's trials. The deals
+// are fixed by the stage and the deal's number, so two boards measured for one stage meet the same run of
+// deals, and they are none of the ones ScoreStages plays.
+double NewcomerShare(const rules::StageLayout& layout, int stage, int deals);
 
 // Scores every record over `deals` deals, on all cores.
 std::vector<StageScore> ScoreStages(const std::vector<std::string>& records, int deals, uint64_t nodeBudget);
