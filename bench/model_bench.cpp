@@ -1,5 +1,6 @@
-// The rules model's costs: how long the solver takes on a full-size stage, and how many picks a second the
-// round model makes, which bounds every stage report and generator run.
+// The rules model's costs: how long the solver takes on a full-size stage, how many picks a second the
+// round model makes, which bounds every stage report and generator run, and how long the newcomer takes
+// over a whole round, which the generator pays thousands of times for the first chapters.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "core/rules/dealing.h"
 #include "platform/random.h"
+#include "tools/model/newcomer_player.h"
 #include "tools/model/round_model.h"
 #include "tools/model/solver.h"
 
@@ -97,6 +99,20 @@ void BM_RandomPicks(benchmark::State& state) {
     state.SetItemsProcessed(picks);
 }
 BENCHMARK(BM_RandomPicks)->Unit(benchmark::kMicrosecond);
+
+// Budget: 50 microseconds a round on these 150-tile heaps; the first chapters' stages are about half as big.
+void BM_NewcomerRound(benchmark::State& state) {
+    const std::vector<DealtBoard> boards = Boards();
+    size_t next = 0;
+    int64_t picks = 0;
+    for (auto _ : state) {
+        const PlayResult result = PlayNewcomer(boards[next++ % boards.size()]);
+        picks += static_cast<int64_t>(result.picks.size());
+        benchmark::DoNotOptimize(result.outcome);
+    }
+    state.SetItemsProcessed(picks);
+}
+BENCHMARK(BM_NewcomerRound)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv::model

@@ -107,8 +107,10 @@ TEST(RoundSessionTest, ClearNextLoseContinueAndARestartKeepsTheProgress) {
 
 TEST(RoundSessionTest, ABackKeyDuringTheLossCountDownThenRetryLeavesTheNewRoundAlone) {
     test::TempDir dir;
-    // Stage index 20 shows an interstitial before the retry deals: time enough for a pending loss to land.
-    test::Program game(dir.path(), "--data-dir data --seed 11 --play 20");
+    // Stage index 40 shows an interstitial before the retry deals: time enough for a pending loss to land. It
+    // lies past the chapters tuned for new players, whose few kinds may leave no seventh pick without a
+    // three.
+    test::Program game(dir.path(), "--data-dir data --seed 11 --play 40");
     game.Send("wait 3");
     const auto noThird = [](int queued) { return 1 - queued; };
     for (int picks = 0; picks < 7; ++picks)

@@ -8,6 +8,7 @@
 #include "core/rules/dealing.h"
 #include "platform/random.h"
 #include "tools/model/heuristic_player.h"
+#include "tools/model/newcomer_player.h"
 #include "tools/model/queue_model.h"
 #include "tools/model/round_model.h"
 #include "tools/model/solver.h"
@@ -166,17 +167,65 @@ TEST(ModelSolver, ProvesAHopelessBoardAndAdmitsAnExhaustedBudget) {
     EXPECT_EQ(cut.nodes, 3u);
 }
 
-TEST(ModelHeuristic, ClearsAnOpenBoard) {
+// The whole of layer 1, nothing covering anything, dealt with twenty types.
+DealtBoard OpenBoard() {
     rules::StageLayout layout;
     for (int p = 0; p < kLayerLength; ++p)
         layout.cells.Set(RegularCell(1, p));
     layout.typeCount = 20;
     Random rand(5);
-    const DealtBoard board = rules::Deal(layout, 9, rand);
+    return rules::Deal(layout, 9, rand);
+}
+
+TEST(ModelHeuristic, ClearsAnOpenBoard) {
+    const DealtBoard board = OpenBoard();
     const PlayResult result = PlayHeuristic(board);
     EXPECT_EQ(result.outcome, Outcome::kWon);
     EXPECT_EQ(result.picks.size(), 90u);
     EXPECT_EQ(Replay(board, result.picks), Outcome::kWon);
+}
+
+struct NewcomerCase {
+    const char* what;
+    std::vector<std::pair<int, int>> tiles;  // cell, type
+    std::vector<int> before;                 // picks made first
+    int expected;                            // the cell the newcomer picks next
+};
+
+const NewcomerCase kNewcomerCases[] = {
+    {"the kind with the most uncovered tiles", {{0, 5}, {1, 6}, {2, 6}}, {}, 1},
+    {"a tie goes to the lower type number", {{0, 7}, {1, 3}}, {}, 1},
+    {"the queue counts too", {{0, 5}, {1, 5}, {2, 6}, {3, 4}}, {0}, 1},
+    // Two of type 2 lie under the layer-2 tile and do not count; of the two open 9s, the bottom layer's.
+    {"covered tiles are out of sight; the first cell of the kind",
+     {{RegularCell(1, 0), 2}, {RegularCell(1, 1), 2}, {RegularCell(2, 0), 9}, {RegularCell(1, 40), 9}},
+     {},
+     RegularCell(1, 40)},
+    {"nothing left to pick", {{0, 1}, {1, 1}, {2, 1}}, {0, 1, 2}, -1},
+};
+
+TEST(ModelNewcomer, PickTable) {
+    for (const NewcomerCase& c : kNewcomerCases) {
+        const DealtBoard board = MakeBoard(c.tiles);
+        RoundModel round(board);
+        for (int cell : c.before)
+            round.Pick(cell);
+        EXPECT_EQ(ChooseNewcomerPick(round), c.expected) << c.what;
+    }
+}
+
+TEST(ModelNewcomer, WinsAnOpenBoardAndFallsIntoTheTrap) {
+    const DealtBoard open = OpenBoard();
+    const PlayResult cleared = PlayNewcomer(open);
+    EXPECT_EQ(cleared.outcome, Outcome::kWon);
+    EXPECT_EQ(Replay(open, cleared.picks), Outcome::kWon);
+
+    // With no look-ahead it takes the open pair first and leaves too few slots to dig the pile.
+    const PlayResult trapped = PlayNewcomer(TrapBoard());
+    EXPECT_EQ(trapped.outcome, Outcome::kLost);
+    ASSERT_GE(trapped.picks.size(), 2u);
+    EXPECT_EQ(trapped.picks[0], RegularCell(1, 0));
+    EXPECT_EQ(trapped.picks[1], RegularCell(1, 4));
 }
 
 }  // namespace

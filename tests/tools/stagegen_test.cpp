@@ -57,24 +57,29 @@ int MirrorOf(int cell) {
     return it == places.end() ? -1 : it->second;
 }
 
+// The committed database, read once per test; the tests that run the generator compare its text with it.
+// A whole run plays the first chapters' stages many times over, so the tests run it no more than they must.
 class StagegenTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { text_ = new std::string(GenerateStages(kSeed)); }
+    static void SetUpTestSuite() {
+        std::ifstream file(QUORVEL_SOURCE_DIR "/data/TileStageDB.csv", std::ios::binary);
+        text_ = new std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
     static void TearDownTestSuite() { delete text_; }
     static std::string* text_;
 };
 std::string* StagegenTest::text_ = nullptr;
 
-TEST_F(StagegenTest, SameSeedSameTextOtherSeedOtherText) {
-    EXPECT_EQ(GenerateStages(kSeed), *text_);
-    EXPECT_NE(GenerateStages(kSeed + 1), *text_);
+// The committed file was written by another run of the generator, so this also shows that the same seed
+// makes the same text.
+TEST_F(StagegenTest, CommittedDatabaseIsWhatTheSeedMakes) {
+    ASSERT_FALSE(text_->empty()) << "data/TileStageDB.csv is missing";
+    EXPECT_TRUE(GenerateStages(kSeed) == *text_)
+        << "data/TileStageDB.csv differs from stagegen --seed " << kSeed;
 }
 
-TEST_F(StagegenTest, CommittedDatabaseIsWhatTheSeedMakes) {
-    std::ifstream file(QUORVEL_SOURCE_DIR "/data/TileStageDB.csv", std::ios::binary);
-    ASSERT_TRUE(file) << "data/TileStageDB.csv is missing";
-    const std::string committed{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    EXPECT_TRUE(committed == *text_) << "data/TileStageDB.csv differs from stagegen --seed " << kSeed;
+TEST_F(StagegenTest, OtherSeedOtherText) {
+    EXPECT_NE(GenerateStages(kSeed + 1), *text_);
 }
 
 TEST_F(StagegenTest, FifteenHundredGameRecordsJoinedByCommaAndLineBreak) {
@@ -87,7 +92,8 @@ TEST_F(StagegenTest, FifteenHundredGameRecordsJoinedByCommaAndLineBreak) {
         ASSERT_EQ(records[i].size(), 1387u) << "stage " << i;
         EXPECT_EQ(records[i].find_first_not_of("01", 0), 1386u) << "stage " << i;
         const int types = records[i].back() - 'A' + 1;
-        EXPECT_GE(types, 4) << "stage " << i;
+        // The first chapters start from two types (four kinds), the later ones from four.
+        EXPECT_GE(types, ChapterOf(static_cast<int>(i)) <= 3 ? 2 : 4) << "stage " << i;
         EXPECT_LE(types, 32) << "stage " << i;
     }
 }

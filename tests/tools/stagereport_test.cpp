@@ -82,15 +82,20 @@ TEST(StageReportMeasure, ThreeStagesGiveThreeSaneRows) {
         EXPECT_GE(rows[i].solvable, 0.0);
         EXPECT_LE(rows[i].solvable + rows[i].unknown, 1.0);
         EXPECT_LE(rows[i].heuristic, 1.0);
+        EXPECT_LE(rows[i].newcomer, 1.0);
     }
     EXPECT_EQ(rows[0].tiles, 24);
     EXPECT_EQ(rows[0].layers, 2);
     EXPECT_EQ(rows[0].types, 3);
     EXPECT_GT(rows[0].medianNodes, 0u);
 
-    // Nothing covers anything in an open row: every deal is won by both.
+    // Stage 1 deals three kinds only, which can never fill the queue, and nothing covers anything in stage
+    // 2's open row: the newcomer wins every deal of both, the solver and the heuristic player every deal of
+    // the row.
+    EXPECT_EQ(rows[0].newcomer, 1.0);
     EXPECT_EQ(rows[1].solvable, 1.0);
     EXPECT_EQ(rows[1].heuristic, 1.0);
+    EXPECT_EQ(rows[1].newcomer, 1.0);
     EXPECT_EQ(rows[1].unknown, 0.0);
     EXPECT_TRUE(rows[1].warning.empty());
 
@@ -104,7 +109,7 @@ TEST(StageReportMeasure, SameSeedSameReportOnAnyNumberOfThreads) {
     EXPECT_EQ(Csv(MeasureStages(ThreeStages(), SmallRun(1))), once);
     EXPECT_EQ(Csv(MeasureStages(ThreeStages(), SmallRun(8))), once);
     EXPECT_EQ(once.substr(0, once.find('\n')),
-              "stage,chapter,tiles,layers,types,solvable,unknown,heuristic,median_nodes");
+              "stage,chapter,tiles,layers,types,solvable,unknown,heuristic,newcomer,median_nodes");
     EXPECT_EQ(std::count(once.begin(), once.end(), '\n'), 4);
 
     std::set<uint64_t> seeds;
@@ -130,21 +135,25 @@ TEST(StageReportMeasure, DamagedOrEmptyRecordGivesARowWithItsError) {
 }
 
 TEST(StageReportSummary, ChapterMeansAndMinimum) {
-    auto measured = [](int chapter, double solvable, double heuristic) {
+    auto measured = [](int chapter, double solvable, double heuristic, double newcomer) {
         StageRow row;
         row.chapter = chapter;
         row.solvable = solvable;
         row.heuristic = heuristic;
+        row.newcomer = newcomer;
         return row;
     };
-    const std::vector<StageRow> rows{measured(1, 1.0, 0.8), measured(1, 0.5, 0.4), measured(2, 0.9, 0.6)};
+    const std::vector<StageRow> rows{measured(1, 1.0, 0.8, 0.5), measured(1, 0.5, 0.4, 0.25),
+                                     measured(2, 0.9, 0.6, 0.1)};
     const std::vector<ChapterSummary> chapters = SummariseChapters(rows);
     ASSERT_EQ(chapters.size(), 2u);
     EXPECT_EQ(chapters[0].stages, 2);
     EXPECT_DOUBLE_EQ(chapters[0].meanSolvable, 0.75);
     EXPECT_DOUBLE_EQ(chapters[0].meanHeuristic, 0.6);
     EXPECT_DOUBLE_EQ(chapters[0].minHeuristic, 0.4);
+    EXPECT_DOUBLE_EQ(chapters[0].meanNewcomer, 0.375);
     EXPECT_DOUBLE_EQ(chapters[1].minHeuristic, 0.6);
+    EXPECT_DOUBLE_EQ(chapters[1].meanNewcomer, 0.1);
 }
 
 TEST(StageReportChart, MovingAverageShrinksAtTheEnds) {

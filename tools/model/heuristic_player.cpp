@@ -51,16 +51,7 @@ int ChooseHeuristicPick(const RoundModel& round) {
 }
 
 PlayResult PlayHeuristic(const rules::DealtBoard& board) {
-    RoundModel round(board);
-    PlayResult result;
-    while (round.State() == Outcome::kPlaying) {
-        const int cell = ChooseHeuristicPick(round);
-        if (cell < 0) break;
-        result.picks.push_back(cell);
-        round.Pick(cell);
-    }
-    result.outcome = round.State();
-    return result;
+    return PlayRound(board, ChooseHeuristicPick);
 }
 
 }  // namespace qv::model

@@ -2,9 +2,7 @@
 // Play as a good player does, without search: finish threes, build pairs, open up the board, and never
 // fill the last slot with a tile that matches nothing.
 
-#include <vector>
-
-#include "tools/model/round_model.h"
+#include "tools/model/play_round.h"
 
 namespace qv::model {
 
@@ -13,10 +11,6 @@ int ScorePick(const RoundModel& round, int cell);
 // The best pick by ScorePick, or -1 when nothing can be picked.
 int ChooseHeuristicPick(const RoundModel& round);
 
-struct PlayResult {
-    Outcome outcome = Outcome::kPlaying;  // kPlaying only when the round stalled with no pick left
-    std::vector<int> picks;
-};
 PlayResult PlayHeuristic(const rules::DealtBoard& board);
 
 }  // namespace qv::model

@@ -6,7 +6,9 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/rules/stage_text.h"
 #include "tools/stagegen/check.h"
 #include "tools/stagegen/stagegen.h"
 
@@ -52,15 +54,15 @@ int main(int argc, char** argv) {
     if (!haveSeed) return Usage("--seed is required");
     if (out.empty()) return Usage("--out is required");
 
-    const std::string text = qv::stagegen::GenerateStages(seed);
+    const std::vector<std::string> records = qv::stagegen::GenerateRecords(seed);
+    const std::string text = qv::rules::JoinStageText(records);
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     if (!file || !file.write(text.data(), static_cast<std::streamsize>(text.size())) || !file.flush()) {
         std::cerr << "stagegen: cannot write " << out << "\n";
         return 1;
     }
     if (deals > 0) {
-        const auto scores =
-            qv::stagegen::ScoreStages(qv::stagegen::GenerateRecords(seed), deals, kCheckNodeBudget);
+        const auto scores = qv::stagegen::ScoreStages(records, deals, kCheckNodeBudget);
         qv::stagegen::PrintChapterSummary(scores, std::cout);
     }
     return 0;

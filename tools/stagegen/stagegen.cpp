@@ -6,6 +6,7 @@
 #include "core/rules/stage_record.h"
 #include "core/rules/stage_text.h"
 #include "platform/random.h"
+#include "tools/stagegen/check.h"
 #include "tools/stagegen/shapes.h"
 
 namespace qv::stagegen {
@@ -114,22 +115,133 @@ StagePlan Plan(int index, Random& rand) {
     return plan;
 }
 
+CellSet BuildCells(const StagePlan& plan, Random& rand) {
+    int pileTiles = 0;
+    for (int height : plan.piles)
+        pileTiles += height;
+    CellSet cells = ShapeWithCount(plan.shape, plan.tiles - pileTiles, rand);
+    AddPiles(cells, plan.piles);
+    TrimTo(cells, plan.tiles, rand);
+    return cells;
+}
+
+// The first chapters teach the game, so they must climb evenly for someone who has only just learnt it.
+// Each of their stages is played by the newcomer as it is made, and of a few candidate boards, each with
+// the type count that brings the newcomer nearest the aim, the nearest goes in, as long as it is no more
+// than a step harder than the stage before and, in chapter 1, leaves the newcomer winning most deals.
+constexpr int kTunedChapters = 3;
+constexpr int kCandidateBoards = 6;
+constexpr int kTrialDeals = 200;
+// Well inside what a player should meet (a quarter of the deals lost more than on the stage before, a fifth
+// of chapter 1's deals lost), since the trial deals are only a sample.
+constexpr double kSteepestStep = 0.10;
+constexpr double kChapterOneFloor = 0.86;
+// One pool type deals three kinds, and seven tiles of three kinds always hold a three: a stage that cannot
+// be lost, which only the tutorial should be.
+constexpr int kFewestTunedTypes = 2;
+// Sets the tuned chapters' second generator apart from the main one made from the same seed.
+constexpr uint64_t kCandidateStream = 0xC2B2AE3D27D4EB4Full;
+
+// The newcomer's planned win share: down from 96% to 90% through chapter 1, from 86% to 62% through chapter
+// 2 and from 60% to 30% through chapter 3, where the untuned chapters take over; chapter openers and
+// breathers stand 10 points above the line (above 100% in chapter 1: the easiest candidate).
+double NewcomerAim(int index) {
+    struct Line {
+        double first, last;
+    };
+    constexpr Line kLines[kTunedChapters] = {{0.96, 0.90}, {0.86, 0.62}, {0.60, 0.30}};
+    const int chapter = ChapterOf(index);
+    const int within = index - ChapterStart(chapter);
+    const int length = ChapterLength(chapter);
+    const Line& line = kLines[chapter - 1];
+    const double aim = Lerp(line.first, line.last, within / static_cast<double>(length - 1));
+    const bool breather = within == 0 || (within < length - 1 && index % 5 == 4);
+    return aim + (breather ? 0.10 : 0.0);
+}
+
+struct Trial {
+    CellSet cells;
+    int types = 0;
+    double share = 0;  // of the trial deals the newcomer won
+};
+
+// What a tuned stage aims at and may not fall below.
+struct Target {
+    double aim = 0, floor = 0;
+};
+
+// A candidate this near the aim is as good as the trial deals can tell apart.
+constexpr double kNearEnough = 0.02;
+
+bool CloseEnough(const Trial& trial, const Target& target) {
+    return trial.share >= target.floor && std::abs(trial.share - target.aim) <= kNearEnough;
+}
+
+// A trial at or above the floor beats one below it; between two on the same side the one nearer the aim
+// wins, and below the floor the easier.
+bool Better(const Trial& a, const Trial& b, const Target& target) {
+    const bool aHolds = a.share >= target.floor, bHolds = b.share >= target.floor;
+    if (aHolds != bHolds) return aHolds;
+    if (!aHolds) return a.share > b.share;
+    return std::abs(a.share - target.aim) < std::abs(b.share - target.aim);
+}
+
+// The newcomer wins less the more types there are, so walk from `start` towards the aim until the share
+// crosses it, and keep the better of the last two.
+Trial NearestTypes(const CellSet& cells, int start, int index, const Target& target) {
+    auto trial = [&](int types) {
+        return Trial{cells, types, NewcomerShare({cells, types}, index, kTrialDeals)};
+    };
+    Trial at = trial(start);
+    if (CloseEnough(at, target)) return at;
+    const int direction = at.share < target.aim ? -1 : 1;
+    while (true) {
+        const int types = at.types + direction;
+        if (types < kFewestTunedTypes || types > kMostTypes) return at;
+        Trial next = trial(types);
+        if ((next.share < target.aim) != (at.share < target.aim)) return Better(next, at, target) ? next : at;
+        at = std::move(next);
+    }
+}
+
+// `previous`: the stage before as it went in. The first candidate is the board the plan makes from `rand`,
+// as every later stage's is; the others come from `candidates`, so however many are tried, the stages after
+// the tuned chapters stay as they were. The plan's own type count is not used: the first walk over the type
+// counts starts from the stage before's, each later one from the best found so far, which is seldom more
+// than a step away.
+Trial TunedStage(int index, const Trial& previous, Random& rand, Random& candidates) {
+    Target target;
+    target.floor = std::max(previous.share - kSteepestStep, ChapterOf(index) == 1 ? kChapterOneFloor : 0.0);
+    target.aim = std::max(NewcomerAim(index), target.floor);
+    Trial best = previous;
+    for (int candidate = 0; candidate < kCandidateBoards; ++candidate) {
+        Random& source = candidate == 0 ? rand : candidates;
+        const StagePlan plan = Plan(index, source);
+        Trial trial =
+            NearestTypes(BuildCells(plan, source), std::max(kFewestTunedTypes, best.types), index, target);
+        if (candidate == 0 || Better(trial, best, target)) best = std::move(trial);
+        if (CloseEnough(best, target)) break;
+    }
+    return best;
+}
+
 }  // namespace
 
 std::vector<std::string> GenerateRecords(uint64_t seed) {
     Random rand(seed);
+    Random candidates(seed ^ kCandidateStream);
     std::vector<std::string> records;
     records.reserve(kStageCount);
     records.push_back(rules::MakeRecord(TutorialShape(), 4));
+    Trial previous{TutorialShape(), kFewestTunedTypes, 1.0};  // the tutorial cannot be lost
     for (int index = 1; index < kStageCount; ++index) {
+        if (ChapterOf(index) <= kTunedChapters) {
+            previous = TunedStage(index, previous, rand, candidates);
+            records.push_back(rules::MakeRecord(previous.cells, previous.types));
+            continue;
+        }
         const StagePlan plan = Plan(index, rand);
-        int pileTiles = 0;
-        for (int height : plan.piles)
-            pileTiles += height;
-        CellSet cells = ShapeWithCount(plan.shape, plan.tiles - pileTiles, rand);
-        AddPiles(cells, plan.piles);
-        TrimTo(cells, plan.tiles, rand);
-        records.push_back(rules::MakeRecord(cells, plan.types));
+        records.push_back(rules::MakeRecord(BuildCells(plan, rand), plan.types));
     }
     return records;
 }

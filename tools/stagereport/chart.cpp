@@ -20,6 +20,7 @@ constexpr Rgb kInk{40, 40, 40}, kGrid{232, 232, 232}, kChapterLine{205, 205, 220
     kChapterLabel{130, 130, 155};
 constexpr Rgb kSolvable{31, 100, 180}, kSolvableBand{222, 236, 250};
 constexpr Rgb kHeuristicDots{250, 180, 120}, kHeuristicMean{200, 80, 0}, kHeuristicBand{253, 236, 218};
+constexpr Rgb kNewcomer{40, 150, 70};
 
 // A step of 1, 2 or 5 times a power of ten that gives at most `most` ticks.
 int TickStep(int count, int most) {
@@ -101,6 +102,8 @@ std::string WriteDifficultyChart(const std::vector<StageRow>& rows, const Report
                     dot, dot, kHeuristicDots);
     for (size_t i = 0; i < rows.size(); ++i) {
         const size_t from = i == 0 ? 0 : i - 1;
+        canvas.Line(xAt(from + 0.5), yAt(rows[from].newcomer), xAt(i + 0.5), yAt(rows[i].newcomer), 1,
+                    kNewcomer);
         canvas.Line(xAt(from + 0.5), yAt(mean[from]), xAt(i + 0.5), yAt(mean[i]), 3, kHeuristicMean);
         canvas.Line(xAt(from + 0.5), yAt(rows[from].solvable), xAt(i + 0.5), yAt(rows[i].solvable), 2,
                     kSolvable);
@@ -125,6 +128,7 @@ std::string WriteDifficultyChart(const std::vector<StageRow>& rows, const Report
         {kSolvable, 3, "solver wins"},
         {kHeuristicDots, 5, "heuristic player wins"},
         {kHeuristicMean, 4, "heuristic, mean of " + std::to_string(window) + " stages"},
+        {kNewcomer, 2, "newcomer wins"},
         {kSolvableBand, 14, "solver target >= 95%"},
         {kHeuristicBand, 14, "heuristic target 40-70% from chapter 20"},
     };

@@ -12,6 +12,7 @@
 #include "core/rules/stage_text.h"
 #include "platform/random.h"
 #include "tools/model/heuristic_player.h"
+#include "tools/model/newcomer_player.h"
 #include "tools/model/solver.h"
 
 namespace qv::stagereport {
@@ -71,7 +72,7 @@ StageRow MeasureStage(std::string_view record, int stageIndex, const ReportOptio
     row.types = layout.typeCount;
     if (row.tiles == 0) row.warning = "no tiles";
 
-    int won = 0, unknown = 0, heuristicWon = 0;
+    int won = 0, unknown = 0, heuristicWon = 0, newcomerWon = 0;
     std::vector<uint64_t> nodes;
     nodes.reserve(static_cast<size_t>(options.deals));
     for (int deal = 0; deal < options.deals; ++deal) {
@@ -82,12 +83,14 @@ StageRow MeasureStage(std::string_view record, int stageIndex, const ReportOptio
         unknown += solved.verdict == model::Verdict::kUnknown;
         nodes.push_back(solved.nodes);
         heuristicWon += model::PlayHeuristic(board).outcome == model::Outcome::kWon;
+        newcomerWon += model::PlayNewcomer(board).outcome == model::Outcome::kWon;
     }
     if (options.deals > 0) {
         const double deals = options.deals;
         row.solvable = won / deals;
         row.unknown = unknown / deals;
         row.heuristic = heuristicWon / deals;
+        row.newcomer = newcomerWon / deals;
         std::nth_element(nodes.begin(), nodes.begin() + nodes.size() / 2, nodes.end());
         row.medianNodes = nodes[nodes.size() / 2];
     }
@@ -112,37 +115,41 @@ std::vector<StageRow> MeasureStages(const std::vector<std::string>& records, con
 }
 
 void WriteCsv(std::ostream& out, const std::vector<StageRow>& rows) {
-    out << "stage,chapter,tiles,layers,types,solvable,unknown,heuristic,median_nodes\n";
+    out << "stage,chapter,tiles,layers,types,solvable,unknown,heuristic,newcomer,median_nodes\n";
     out << std::fixed << std::setprecision(4);
     for (const StageRow& r : rows)
         out << r.stage << ',' << r.chapter << ',' << r.tiles << ',' << r.layers << ',' << r.types << ','
-            << r.solvable << ',' << r.unknown << ',' << r.heuristic << ',' << r.medianNodes << '\n';
+            << r.solvable << ',' << r.unknown << ',' << r.heuristic << ',' << r.newcomer << ','
+            << r.medianNodes << '\n';
 }
 
 std::vector<ChapterSummary> SummariseChapters(const std::vector<StageRow>& rows) {
     std::vector<ChapterSummary> chapters;
     for (const StageRow& r : rows) {
         if (chapters.empty() || chapters.back().chapter != r.chapter)
-            chapters.push_back({r.chapter, 0, 0, 0, r.heuristic});
+            chapters.push_back({r.chapter, 0, 0, 0, r.heuristic, 0});
         ChapterSummary& c = chapters.back();
         ++c.stages;
         c.meanSolvable += r.solvable;
         c.meanHeuristic += r.heuristic;
+        c.meanNewcomer += r.newcomer;
         c.minHeuristic = std::min(c.minHeuristic, r.heuristic);
     }
     for (ChapterSummary& c : chapters) {
         c.meanSolvable /= c.stages;
         c.meanHeuristic /= c.stages;
+        c.meanNewcomer /= c.stages;
     }
     return chapters;
 }
 
 void PrintChapterSummaries(std::ostream& out, const std::vector<ChapterSummary>& chapters) {
-    out << "chapter  stages  solvable  heuristic  min heuristic\n" << std::fixed << std::setprecision(1);
+    out << "chapter  stages  solvable  heuristic  min heuristic  newcomer\n"
+        << std::fixed << std::setprecision(1);
     for (const ChapterSummary& c : chapters)
         out << std::setw(7) << c.chapter << std::setw(8) << c.stages << std::setw(9) << 100 * c.meanSolvable
             << '%' << std::setw(10) << 100 * c.meanHeuristic << '%' << std::setw(14) << 100 * c.minHeuristic
-            << "%\n";
+            << '%' << std::setw(9) << 100 * c.meanNewcomer << "%\n";
 }
 
 }  // namespace qv::stagereport

@@ -1,6 +1,6 @@
 #pragma once
 // How hard each stage of a database plays: many deals per stage, each judged by the solver and played by
-// the heuristic player, reduced to one row per stage for a designer.
+// the heuristic player and the newcomer, reduced to one row per stage for a designer.
 
 #include <cstdint>
 #include <iosfwd>
@@ -46,6 +46,7 @@ struct StageRow {
     double solvable = 0;   // share of deals the solver wins, 0..1
     double unknown = 0;    // share the solver could not decide within the budget
     double heuristic = 0;  // share the heuristic player wins
+    double newcomer = 0;   // share the newcomer wins
     uint64_t medianNodes = 0;
     std::string warning;  // what is wrong with the record, if anything
 };
@@ -64,7 +65,7 @@ void WriteCsv(std::ostream& out, const std::vector<StageRow>& rows);
 struct ChapterSummary {
     int chapter = 0;
     int stages = 0;
-    double meanSolvable = 0, meanHeuristic = 0, minHeuristic = 0;
+    double meanSolvable = 0, meanHeuristic = 0, minHeuristic = 0, meanNewcomer = 0;
 };
 std::vector<ChapterSummary> SummariseChapters(const std::vector<StageRow>& rows);
 void PrintChapterSummaries(std::ostream& out, const std::vector<ChapterSummary>& chapters);
