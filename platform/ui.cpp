@@ -180,23 +180,6 @@ void Text::WriteJson(json& out) const {
 
 // ---- Button
 
-namespace {
-std::vector<BackKeyTrap*>& Traps() {
-    static std::vector<BackKeyTrap*> traps;
-    return traps;
-}
-}  // namespace
-
-BackKeyTrap::BackKeyTrap() {
-    Traps().push_back(this);
-}
-BackKeyTrap::~BackKeyTrap() {
-    std::erase(Traps(), this);
-}
-const std::vector<BackKeyTrap*>& BackKeyTrap::All() {
-    return Traps();
-}
-
 void Button::Click() {
     if (!interactable || !element() || !element()->activeInHierarchy()) return;
     if (onClick) onClick();
@@ -405,25 +388,6 @@ void CanvasScaler::WriteJson(json& out) const {
     out["referenceResolution"] = Pair(referenceResolution);
     out["screenMatchMode"] = screenMatchMode == ScreenMatchMode::Expand ? "expand" : "matchWidthOrHeight";
     out["match"] = matchWidthOrHeight;
-}
-
-// ---- ReservedStrip
-
-namespace {
-std::vector<ReservedStrip*>& Strips() {
-    static std::vector<ReservedStrip*> strips;
-    return strips;
-}
-}  // namespace
-
-ReservedStrip::ReservedStrip() {
-    Strips().push_back(this);
-}
-ReservedStrip::~ReservedStrip() {
-    std::erase(Strips(), this);
-}
-const std::vector<ReservedStrip*>& ReservedStrip::All() {
-    return Strips();
 }
 
 void Camera::WriteJson(json& out) const {

@@ -9,6 +9,7 @@
 #include "platform/element.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
+#include "platform/tracked.h"
 
 namespace qv {
 
@@ -78,16 +79,10 @@ class Text : public Component {
 
 // Takes the back key while its element is shown, as a full-screen ad or a service's own screen does on a
 // phone: the game does not see the key, and `onBack` (when set) runs once per press.
-class BackKeyTrap : public Component {
+class BackKeyTrap : public Component, public Tracked<BackKeyTrap> {
   public:
-    BackKeyTrap();
-    ~BackKeyTrap() override;
-    BackKeyTrap(const BackKeyTrap&) = delete;
-    BackKeyTrap& operator=(const BackKeyTrap&) = delete;
     std::string_view TypeName() const override { return "BackKeyTrap"; }
     std::function<void()> onBack;
-    // Every trap that exists, oldest first.
-    static const std::vector<BackKeyTrap*>& All();
 };
 
 class Button : public Component, public PointerHandler {
@@ -210,15 +205,9 @@ class CanvasScaler : public Component {
 // Marks an element that something outside the game draws over the top of the screen (a banner ad): while
 // it is shown, the strip from the screen's top edge down to its lower edge is reserved, and every SafeArea
 // keeps out of it. A phone keeps its banner's strip free the same way.
-class ReservedStrip : public Component {
+class ReservedStrip : public Component, public Tracked<ReservedStrip> {
   public:
-    ReservedStrip();
-    ~ReservedStrip() override;
-    ReservedStrip(const ReservedStrip&) = delete;
-    ReservedStrip& operator=(const ReservedStrip&) = delete;
     std::string_view TypeName() const override { return "ReservedStrip"; }
-    // Every strip that exists, shown or not, oldest first.
-    static const std::vector<ReservedStrip*>& All();
 };
 
 // Places its element by its anchors inside the part of its parent below the reserved strip, instead of the
