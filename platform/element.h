@@ -100,8 +100,6 @@ class Element {
     // Whether the element carries a Camera or a CanvasScaler: a space of its own for what lies under it.
     // Kept as a flag because the overlap queries ask it of every ancestor.
     bool isSpaceRoot() const { return spaceRoot_; }
-    // Whether the element carries a SafeArea; a flag, because layout asks it of every element every frame.
-    bool isSafeArea() const { return safeArea_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Filled by layout each frame (and on demand): where the element is on screen.
@@ -144,7 +142,8 @@ class Element {
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
     bool spaceRoot_ = false;
-    bool safeArea_ = false;
+    bool safeArea_ =
+        false;  // carries a SafeArea: a flag, because layout asks it of every element every frame
     Affine toScreen_;
     Vec2 size_{};
 };

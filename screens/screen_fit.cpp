@@ -13,7 +13,9 @@ float ScreenRatio() {
 
 float ScreenShareBelowStrip() {
     const int height = System::ScreenHeight();
-    return height <= 0 ? 1.0f : (height - ReservedTop()) / static_cast<float>(height);
+    const float share = height <= 0 ? 1.0f : (height - ReservedTop()) / static_cast<float>(height);
+    // A strip over the whole screen leaves nothing to fit into: the fit is then made as without it.
+    return share > 0 ? share : 1.0f;
 }
 
 void ScreenFitWatch::Fitted() {
