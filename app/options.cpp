@@ -4,8 +4,6 @@
 
 namespace qv {
 
-namespace {
-
 bool ParseWindow(const std::string& v, int& w, int& h) {
     const size_t x = v.find('x');
     if (x == std::string::npos) return false;
@@ -15,6 +13,8 @@ bool ParseWindow(const std::string& v, int& w, int& h) {
     };
     return parse(std::string_view(v).substr(0, x), w) && parse(std::string_view(v).substr(x + 1), h);
 }
+
+namespace {
 
 bool ParseSeed(const std::string& v, unsigned long long& out) {
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), out);

@@ -26,5 +26,7 @@ struct Options {
 // Parses argv; on a bad flag or value returns nullopt and sets `error` to a line naming it.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
+// A window size, "WIDTHxHEIGHT" with each 64..16384 (--window and the script's `window`).
+bool ParseWindow(const std::string& v, int& w, int& h);
 
 }  // namespace qv

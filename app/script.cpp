@@ -5,6 +5,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "app/options.h"
 #include "platform/describe.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -162,12 +163,14 @@ json ScriptRunner::Execute(const std::string& line) {
         answer = Pref(w[1], value, w.size() >= 3);
     } else if (cmd == "lang" && w.size() == 2) {
         answer = Lang(w[1]);
+    } else if (cmd == "window" && w.size() == 2) {
+        answer = Window(w[1]);
     } else if (cmd == "quit" && w.size() == 1) {
         quit_ = true;
         answer = Ok();
     } else if (cmd == "tap" || cmd == "press" || cmd == "release" || cmd == "drag" || cmd == "key" ||
                cmd == "wait" || cmd == "frames" || cmd == "shot" || cmd == "dump" || cmd == "state" ||
-               cmd == "lang" || cmd == "quit" || cmd == "pref") {
+               cmd == "lang" || cmd == "quit" || cmd == "pref" || cmd == "window") {
         answer = Error("wrong arguments for \"" + cmd + "\": " + line);
     } else {
         answer = Error("unknown command \"" + cmd + "\"");
@@ -359,6 +362,18 @@ json ScriptRunner::Pref(const std::string& key, const std::string& value, bool s
             return {{"ok", true}, {"key", key}, {"type", "string"}, {"value", v->s}};
     }
     return Error("unreadable value");
+}
+
+json ScriptRunner::Window(const std::string& size) {
+    int width = 0, height = 0;
+    if (!ParseWindow(size, width, height))
+        return Error("window wants WIDTHxHEIGHT (64..16384 each), got \"" + size + "\"");
+    std::string error;
+    if (!Engine::Get().backend().Resize(width, height, error)) return Error(error);
+    // The game sees the new size in its next frame, as it would see a window dragged to it.
+    Frame();
+    const Vec2 screen = Engine::Get().backend().ScreenSize();
+    return {{"ok", true}, {"width", static_cast<int>(screen.x)}, {"height", static_cast<int>(screen.y)}};
 }
 
 json ScriptRunner::Lang(const std::string& code) {

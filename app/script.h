@@ -36,6 +36,7 @@ class ScriptRunner {
     nlohmann::json State();
     nlohmann::json Pref(const std::string& key, const std::string& value, bool set);
     nlohmann::json Lang(const std::string& code);
+    nlohmann::json Window(const std::string& size);
 
     // Resolves a PATH (or @Class.Operation[:arg]) to one element; sets `error` when none or several match.
     Element* Resolve(const std::string& path, std::string& error) const;

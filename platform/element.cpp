@@ -108,12 +108,30 @@ Component& Element::AddComponent(std::unique_ptr<Component> component) {
     component->element_ = this;
     if (dynamic_cast<Camera*>(component.get()) || dynamic_cast<CanvasScaler*>(component.get()))
         spaceRoot_ = true;
+    if (dynamic_cast<SafeArea*>(component.get())) safeArea_ = true;
     components_.push_back(std::move(component));
     return *components_.back();
 }
 
 Rect Element::LocalRect() const {
     return {-rect.pivot.x * size_.x, -rect.pivot.y * size_.y, size_.x, size_.y};
+}
+
+namespace {
+float reservedTop = 0;
+}  // namespace
+
+float ReservedTop() {
+    return reservedTop;
+}
+
+Rect Element::FreeRect() const {
+    Rect r = LocalRect();
+    if (reservedTop <= 0) return r;
+    // The strip's lower edge in local units (y up): the free part is what lies below it.
+    const float edge = toScreen_.Inverse({ScreenPosition().x, reservedTop}).y;
+    r.h = std::clamp(edge, r.y, r.y + r.h) - r.y;
+    return r;
 }
 
 void Element::ScreenCorners(Vec2 out[4]) const {
@@ -143,12 +161,12 @@ bool Element::ContainsScreenPoint(Vec2 p) const {
 
 namespace {
 
-// The mapping of a child's local space given its parent's mapping and size.
-Affine ChildMapping(const Affine& parentMap, Vec2 parentSize, Vec2 parentPivot, const Element& child) {
+// The mapping of a child's local space given its parent's mapping and the area of the parent it is placed
+// in (in the parent's local units).
+Affine ChildMapping(const Affine& parentMap, const Rect& area, const Element& child) {
     const RectTransform& rt = child.rect;
-    const Vec2 parentMin{-parentPivot.x * parentSize.x, -parentPivot.y * parentSize.y};
     const Vec2 anchor = rt.anchorMin + (rt.anchorMax - rt.anchorMin) * rt.pivot;
-    const Vec2 pivotPos = parentMin + anchor * parentSize + rt.anchoredPosition;
+    const Vec2 pivotPos = Vec2{area.x, area.y} + anchor * Vec2{area.w, area.h} + rt.anchoredPosition;
     const float rad = child.rotation * 3.14159265358979f / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);
     Affine m;
@@ -160,8 +178,8 @@ Affine ChildMapping(const Affine& parentMap, Vec2 parentSize, Vec2 parentPivot, 
     return m;
 }
 
-Vec2 ChildSize(Vec2 parentSize, const RectTransform& rt) {
-    return (rt.anchorMax - rt.anchorMin) * parentSize + rt.sizeDelta;
+Vec2 ChildSize(const Rect& area, const RectTransform& rt) {
+    return (rt.anchorMax - rt.anchorMin) * Vec2{area.w, area.h} + rt.sizeDelta;
 }
 
 }  // namespace
@@ -170,16 +188,18 @@ void Element::LayoutChildren() {
     for (auto& c : children_) {
         // Hidden subtrees are neither drawn nor hit; they are laid out when they show again.
         if (!c->active_) continue;
-        c->size_ = ChildSize(size_, c->rect);
-        c->toScreen_ = ChildMapping(toScreen_, size_, rect.pivot, *c);
+        const Rect area = AreaFor(*c);
+        c->size_ = ChildSize(area, c->rect);
+        c->toScreen_ = ChildMapping(toScreen_, area, *c);
         c->LayoutChildren();
     }
 }
 
 void Element::LayoutSubtree() {
     if (parent_) {
-        size_ = ChildSize(parent_->size_, rect);
-        toScreen_ = ChildMapping(parent_->toScreen_, parent_->size_, parent_->rect.pivot, *this);
+        const Rect area = parent_->AreaFor(*this);
+        size_ = ChildSize(area, rect);
+        toScreen_ = ChildMapping(parent_->toScreen_, area, *this);
     }
     LayoutChildren();
 }
@@ -191,6 +211,26 @@ void Element::SetScreenPosition(Vec2 screen) {
     const Vec2 deltaLocal = parent_->toScreen_.Inverse(screen) - parent_->toScreen_.Inverse(current);
     rect.anchoredPosition = rect.anchoredPosition + deltaLocal;
     LayoutSubtree();
+}
+
+void LayoutRoots(const std::vector<Element*>& roots, Vec2 screenSize) {
+    float top = 0;
+    for (const ReservedStrip* strip : ReservedStrip::All()) {
+        const Element& e = *strip->element();
+        if (!e.activeInHierarchy()) continue;
+        // Only a strip of these roots counts: a scene still loading holds strips of its own.
+        for (const Element* at = &e; at; at = at->parent()) {
+            const auto root = std::find(roots.begin(), roots.end(), at);
+            if (root == roots.end()) continue;
+            LayoutRoot(**root, screenSize);
+            const Rect bounds = e.ScreenBounds();
+            top = std::max(top, bounds.y + bounds.h);
+            break;
+        }
+    }
+    reservedTop = std::clamp(top, 0.0f, screenSize.y);
+    for (Element* root : roots)
+        LayoutRoot(*root, screenSize);
 }
 
 void LayoutRoot(Element& root, Vec2 screenSize) {
@@ -207,8 +247,9 @@ void LayoutRoot(Element& root, Vec2 screenSize) {
             if (child->Get<CanvasScaler>()) {
                 LayoutCanvas(*child, screenSize);
             } else {
-                child->size_ = ChildSize(root.size_, child->rect);
-                child->toScreen_ = ChildMapping(root.toScreen_, root.size_, root.rect.pivot, *child);
+                const Rect area = root.AreaFor(*child);
+                child->size_ = ChildSize(area, child->rect);
+                child->toScreen_ = ChildMapping(root.toScreen_, area, *child);
                 child->LayoutChildren();
             }
         }

@@ -107,6 +107,9 @@ class Element {
     Vec2 size() const { return size_; }
     // The local rect, pivot at the origin.
     Rect LocalRect() const;
+    // The part of the local rect below the screen's reserved strip (ReservedTop): where SafeArea children
+    // are placed.
+    Rect FreeRect() const;
     // The four corners of the rect on screen: lower-left, lower-right, upper-right, upper-left.
     void ScreenCorners(Vec2 out[4]) const;
     Rect ScreenBounds() const;
@@ -130,6 +133,8 @@ class Element {
     friend void LayoutRoot(Element& root, Vec2 screenSize);
     friend void LayoutCanvas(Element& canvas, Vec2 screenSize);
     void LayoutChildren();
+    // Where in this element a child is placed: the local rect, or its free part for a SafeArea child.
+    Rect AreaFor(const Element& child) const { return child.safeArea_ ? FreeRect() : LocalRect(); }
 
     std::string name_;
     Element* parent_ = nullptr;
@@ -137,10 +142,17 @@ class Element {
     std::vector<std::unique_ptr<Component>> components_;
     bool active_ = true;
     bool spaceRoot_ = false;
+    bool safeArea_ =
+        false;  // carries a SafeArea: a flag, because layout asks it of every element every frame
     Affine toScreen_;
     Vec2 size_{};
 };
 
+// Lays out a scene's roots over a screen of this size. The roots that hold a shown ReservedStrip go first
+// and their strips are measured, so every SafeArea is placed below this frame's strip.
+void LayoutRoots(const std::vector<Element*>& roots, Vec2 screenSize);
+// Screen pixels from the top edge down that the shown ReservedStrips covered when LayoutRoots last ran.
+float ReservedTop();
 // Lays out a scene root over a screen of this size: canvases scale by their scaler, cameras map world
 // units, plain roots take the screen's pixels. A canvas under a camera fills the camera's view.
 void LayoutRoot(Element& root, Vec2 screenSize);

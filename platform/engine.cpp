@@ -56,8 +56,7 @@ bool Engine::Step(bool draw) {
 
 void Engine::Layout() {
     if (Scene* scene = SceneManager::Get().active())
-        for (Element* root : scene->RootsInDrawOrder())
-            LayoutRoot(*root, backend_->ScreenSize());
+        LayoutRoots(scene->RootsInDrawOrder(), backend_->ScreenSize());
 }
 
 bool Engine::Frame() {

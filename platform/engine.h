@@ -19,6 +19,9 @@ class Backend {
   public:
     virtual ~Backend() = default;
     virtual Vec2 ScreenSize() const = 0;
+    // Makes the screen this many pixels wide and high, as a user resizing the window does; the window
+    // manager may settle on another size, which ScreenSize then tells. False with a reason in `error`.
+    virtual bool Resize(int width, int height, std::string& error) = 0;
     virtual float Dpi() const = 0;
     // Feeds this frame's input to the event system; false when the user closed the window.
     virtual bool PollEvents(EventSystem& events) = 0;

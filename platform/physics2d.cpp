@@ -30,6 +30,8 @@ struct Space {
 };
 
 // The same placement that layout gives (anchors, pivot, position, scale), walked down from the root.
+// A SafeArea's shift below the reserved strip is left out: it moves all it holds together, so the overlaps
+// are the same with the shift or without, and the index stays right when a banner comes or goes.
 Space SpaceOf(const Element& e) {
     // A canvas's space does not change with the screen, so the index stays right when the window resizes.
     if (!e.parent() || e.isSpaceRoot()) return {{}, {1, 1}, e.size(), e.rect.pivot};

@@ -222,6 +222,7 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              s.Read("fillAmount", img.fillAmount);
              s.Read("border", img.border);
              s.Read("preserveAspect", img.preserveAspect);
+             s.Read("envelope", img.envelope);
              s.Read("raycastTarget", img.raycastTarget);
              bool nativeSize = false;
              s.Read("nativeSize", nativeSize);
@@ -288,8 +289,13 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
          [](Settings& s, Element& e) {
              auto& c = e.Add<CanvasScaler>();
              s.ReadVec2("referenceResolution", c.referenceResolution);
+             using M = CanvasScaler::ScreenMatchMode;
+             c.screenMatchMode = ReadEnum<M>(
+                 s, "screenMatchMode", {{"matchWidthOrHeight", M::MatchWidthOrHeight}, {"expand", M::Expand}},
+                 M::MatchWidthOrHeight);
              s.Read("match", c.matchWidthOrHeight);
          }},
+        {"SafeArea", [](Settings&, Element& e) { e.Add<SafeArea>(); }},
         {"Camera",
          [](Settings& s, Element& e) {
              auto& c = e.Add<Camera>();

@@ -157,6 +157,7 @@ void Image::WriteJson(json& out) const {
     out["fillAmount"] = fillAmount;
     out["border"] = border;
     out["preserveAspect"] = preserveAspect;
+    out["envelope"] = envelope;
     out["raycastTarget"] = raycastTarget;
 }
 
@@ -178,23 +179,6 @@ void Text::WriteJson(json& out) const {
 }
 
 // ---- Button
-
-namespace {
-std::vector<BackKeyTrap*>& Traps() {
-    static std::vector<BackKeyTrap*> traps;
-    return traps;
-}
-}  // namespace
-
-BackKeyTrap::BackKeyTrap() {
-    Traps().push_back(this);
-}
-BackKeyTrap::~BackKeyTrap() {
-    std::erase(Traps(), this);
-}
-const std::vector<BackKeyTrap*>& BackKeyTrap::All() {
-    return Traps();
-}
 
 void Button::Click() {
     if (!interactable || !element() || !element()->activeInHierarchy()) return;
@@ -393,14 +377,16 @@ void ScrollView::WriteJson(json& out) const {
 float CanvasScaler::ScaleFactor(Vec2 screenSize) const {
     const Vec2 ref = referenceResolution;
     if (screenSize.x <= 0 || screenSize.y <= 0 || ref.x <= 0 || ref.y <= 0) return 1;
+    const float byWidth = std::log2(screenSize.x / ref.x), byHeight = std::log2(screenSize.y / ref.y);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(byWidth, byHeight));
     // Between the two fits in log space, so matching halfway on a screen twice as wide and half as high
     // as the reference gives 1.
-    const float byWidth = std::log2(screenSize.x / ref.x), byHeight = std::log2(screenSize.y / ref.y);
     return std::exp2(Lerp(byWidth, byHeight, matchWidthOrHeight));
 }
 
 void CanvasScaler::WriteJson(json& out) const {
     out["referenceResolution"] = Pair(referenceResolution);
+    out["screenMatchMode"] = screenMatchMode == ScreenMatchMode::Expand ? "expand" : "matchWidthOrHeight";
     out["match"] = matchWidthOrHeight;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/element.h"
 #include "platform/input.h"
 #include "platform/sprite.h"
+#include "platform/tracked.h"
 
 namespace qv {
 
@@ -32,7 +33,12 @@ class Image : public Component {
     bool fillClockwise = true;
     float fillAmount = 1;
     float border = 0;  // Sliced: the corner size in sprite pixels
+    // Keeping the picture's proportions: preserveAspect fits the whole picture inside the rect (simple and
+    // filled pictures); envelope covers the whole rect with the picture's middle and leaves out what
+    // overflows at two sides (simple pictures: a background that fills any screen unstretched). Envelope
+    // wins when both are set.
     bool preserveAspect = false;
+    bool envelope = false;
     bool raycastTarget = true;
 };
 
@@ -73,16 +79,10 @@ class Text : public Component {
 
 // Takes the back key while its element is shown, as a full-screen ad or a service's own screen does on a
 // phone: the game does not see the key, and `onBack` (when set) runs once per press.
-class BackKeyTrap : public Component {
+class BackKeyTrap : public Component, public Tracked<BackKeyTrap> {
   public:
-    BackKeyTrap();
-    ~BackKeyTrap() override;
-    BackKeyTrap(const BackKeyTrap&) = delete;
-    BackKeyTrap& operator=(const BackKeyTrap&) = delete;
     std::string_view TypeName() const override { return "BackKeyTrap"; }
     std::function<void()> onBack;
-    // Every trap that exists, oldest first.
-    static const std::vector<BackKeyTrap*>& All();
 };
 
 class Button : public Component, public PointerHandler {
@@ -188,14 +188,34 @@ class ScrollView : public Component, public PointerHandler {
 };
 
 // Scales a canvas root from its reference resolution to the screen, matching the width (0), the height
-// (1) or between.
+// (1) or between; or, expanding, by whichever of the two keeps the whole reference on screen, in a portrait
+// window and a landscape one alike.
 class CanvasScaler : public Component {
   public:
+    enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
     std::string_view TypeName() const override { return "CanvasScaler"; }
     void WriteJson(nlohmann::json& out) const override;
     Vec2 referenceResolution{720, 1280};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;
     float ScaleFactor(Vec2 screenSize) const;
+};
+
+// Marks an element that something outside the game draws over the top of the screen (a banner ad): while
+// it is shown, the strip from the screen's top edge down to its lower edge is reserved, and every SafeArea
+// keeps out of it. A phone keeps its banner's strip free the same way.
+class ReservedStrip : public Component, public Tracked<ReservedStrip> {
+  public:
+    std::string_view TypeName() const override { return "ReservedStrip"; }
+};
+
+// Places its element by its anchors inside the part of its parent below the reserved strip, instead of the
+// whole parent: an element anchored to the top moves down by the strip, a centred one by half of it, one
+// anchored to the bottom stays. Its own rect is left as the scene gave it.
+class SafeArea : public Component {
+  public:
+    std::string_view TypeName() const override { return "SafeArea"; }
 };
 
 // An orthographic camera root: its children are placed in world units, the camera's position at the

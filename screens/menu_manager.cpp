@@ -14,6 +14,7 @@
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/chapter_label.h"
+#include "screens/screen_fit.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
 #include "services/analytics_manager.h"
@@ -72,12 +73,24 @@ void MenuManager::Init() {
     }
 }
 
+void MenuManager::Update() {
+    if (screenFit_.Changed()) FitScreen();
+}
+
+// By the screen's ratio now, which is the one the title stored unless the window changed since. Below
+// 1.77, landscape included, the whole 720 x 1280 reference stays on screen, matched to the height, with
+// the extra width at the sides. A banner's strip takes the top of the screen: the width is matched only
+// while the part below the strip keeps the reference's shape as well, and a match to the height is made to
+// that part, so the whole reference lies below the banner (a tall window that showed one and was then made
+// short or wide).
 void MenuManager::FitScreen() {
-    const float ratio = keys::DisplayRatio.Read();
-    Vec2 reference{kReferenceWidth, kReferenceHeight};
+    screenFit_.Fitted();
+    const float ratio = ScreenRatio();
+    const float shareBelowStrip = ScreenShareBelowStrip();
+    Vec2 reference{kReferenceWidth, kReferenceHeight / shareBelowStrip};
     float match = 1;
     float cameraSize = kCameraSize;
-    if (ratio >= fFitWidthRatio) {
+    if (ratio >= fFitWidthRatio && ratio * shareBelowStrip >= fFitWidthRatio) {
         // A taller screen keeps the width and shows more of the board's surroundings.
         reference.y = ratio / kReferenceRatio * kReferenceHeight;
         match = 0;

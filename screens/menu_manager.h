@@ -5,6 +5,7 @@
 
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "screens/screen_fit.h"
 
 namespace qv {
 
@@ -21,6 +22,8 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     std::string_view TypeName() const override { return "MenuManager"; }
     bool IsManager() const override { return true; }
     void ListFields(Fields& f) override;
+    // Refits the canvases and the board camera when the screen's size or its banner's strip changed.
+    void Update() override;
 
     void Init();
     void RefreshCurrnetStageText();
@@ -53,6 +56,8 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     // --play N: the services come up and stage N starts at once, past the loading screen.
     Routine PlayDesignerStart(int stageNum);
     Routine PlayStartGame();
+
+    ScreenFitWatch screenFit_;
 };
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include "platform/fields.h"
 #include "platform/prefs.h"
 #include "progress/stored_keys.h"
+#include "screens/screen_fit.h"
 
 namespace qv {
 
@@ -75,13 +76,10 @@ std::string_view Title::NowLoadingCaption(SystemLanguage language) {
 }
 
 void Title::Start() {
-    const int width = System::ScreenWidth();
-    const float ratio =
-        width <= 0 ? keys::DisplayRatio.def : static_cast<float>(System::ScreenHeight()) / width;
-    keys::DisplayRatio.Write(ratio);
+    keys::DisplayRatio.Write(ScreenRatio());
     Prefs::Save();
 
-    canvasScaler->matchWidthOrHeight = ratio > kMatchWidthAbove ? 0 : 1;
+    FitCanvas();
 
     isRequireAgreement = false;
     const SystemLanguage language = System::GetSystemLanguage();
@@ -99,6 +97,16 @@ void Title::Start() {
         objAgreementFrame->SetActive(false);
         StartNextScene();
     }
+}
+
+void Title::Update() {
+    if (screenFit_.Changed()) FitCanvas();
+}
+
+// By the screen's ratio now: the stored ratio is the one at the start, while the window may change since.
+void Title::FitCanvas() {
+    screenFit_.Fitted();
+    canvasScaler->matchWidthOrHeight = ScreenRatio() > kMatchWidthAbove ? 0 : 1;
 }
 
 void Title::OnClickedAgreementOKButton(int index) {

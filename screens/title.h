@@ -9,6 +9,7 @@
 #include "platform/scene.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "screens/screen_fit.h"
 
 namespace qv {
 
@@ -19,6 +20,8 @@ class Title : public Behaviour, public SingleInstance<Title> {
     void ListFields(Fields& f) override;
     void Awake() override;
     void Start() override;
+    // Refits the title canvas when the screen's size changed.
+    void Update() override;
 
     void OnClickedAgreementOKButton(int index);
     static std::string_view NowLoadingCaption(SystemLanguage language);
@@ -32,8 +35,11 @@ class Title : public Behaviour, public SingleInstance<Title> {
     Text* textNowLoading = nullptr;
 
   private:
+    void FitCanvas();
     void StartNextScene();
     Routine NextScene();
+
+    ScreenFitWatch screenFit_;
 };
 
 }  // namespace qv

@@ -19,17 +19,34 @@ constexpr float kHeadlessDpi = 160;
 
 class HeadlessBackend : public Backend {
   public:
-    HeadlessBackend(int width, int height)
-        : size_{static_cast<float>(width), static_cast<float>(height)},
-          surface_(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer_(surface_ ? SDL_CreateSoftwareRenderer(surface_.get()) : nullptr) {
-        if (!renderer_)
-            throw std::runtime_error("headless screen of " + std::to_string(width) + " x " +
-                                     std::to_string(height) + " not created: " + SDL_GetError());
-        tree_ = std::make_unique<sdl::TreeRenderer>(renderer_.get());
-        offscreen_ = std::make_unique<sdl::TreeRenderer>(renderer_.get());
+    HeadlessBackend(int width, int height) {
+        std::string error;
+        if (!Resize(width, height, error)) throw std::runtime_error(error);
     }
     Vec2 ScreenSize() const override { return size_; }
+
+    // A new surface of the new size, with a renderer and draw lists of its own; the old ones stay in place
+    // when the new one cannot be made.
+    bool Resize(int width, int height, std::string& error) override {
+        std::unique_ptr<SDL_Surface, FreeSurface> surface(
+            SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+        std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer(
+            surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
+        if (!renderer) {
+            error = "headless screen of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " not created: " + SDL_GetError();
+            return false;
+        }
+        // The textures of the draw lists belong to the old renderer: they go first.
+        tree_.reset();
+        offscreen_.reset();
+        renderer_ = std::move(renderer);
+        surface_ = std::move(surface);
+        tree_ = std::make_unique<sdl::TreeRenderer>(renderer_.get());
+        offscreen_ = std::make_unique<sdl::TreeRenderer>(renderer_.get());
+        size_ = {static_cast<float>(width), static_cast<float>(height)};
+        return true;
+    }
     float Dpi() const override { return kHeadlessDpi; }
     bool PollEvents(EventSystem&) override { return true; }  // scripts and tests queue their own input
     double NextFrameSeconds() override { return headless::kFrameSeconds; }
@@ -64,7 +81,7 @@ class HeadlessBackend : public Backend {
         void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     };
     // Declared in build order, so the tree's textures go before the renderer, and it before the surface.
-    Vec2 size_;
+    Vec2 size_{};
     std::unique_ptr<SDL_Surface, FreeSurface> surface_;
     std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;
     std::unique_ptr<sdl::TreeRenderer> tree_;

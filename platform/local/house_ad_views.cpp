@@ -19,7 +19,10 @@ constexpr float kBannerAspect = 6.4f;
 Element& Root(Element& sceneRoot, const char* name, int sortingOrder) {
     Element& root = sceneRoot.AddChild(name);
     root.sortingOrder = sortingOrder;
-    root.Add<CanvasScaler>().referenceResolution = kReference;
+    CanvasScaler& scaler = root.Add<CanvasScaler>();
+    scaler.referenceResolution = kReference;
+    // The card stays whole and the banner keeps its height in the game's units in a landscape window too.
+    scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     return root;
 }
 
@@ -92,6 +95,8 @@ BannerAdView BuildBannerAdView(Element& sceneRoot, float height) {
     strip.rect.sizeDelta = {0, height};
     strip.color = {0, 0, 0, 0};
     view.strip = &AddPicture(strip, "", 0, true);
+    // The game lays out its controls below the banner while it is shown.
+    strip.Add<ReservedStrip>();
 
     const float width = std::min(kReference.x, height * kBannerAspect);
     Element& card = Place(strip, "imageHouseAdBanner", {0.5f, 0.5f}, {0, 0}, {width - 8, height - 8});

@@ -40,7 +40,8 @@ LocalGamesScreens* LocalGamesScreens::OfActiveScene() {
         if (auto* screens = root->Get<LocalGamesScreens>()) return screens;
     Element& overlay = scene->root().AddChild("GamesServiceOverlay");
     overlay.sortingOrder = kSortingOrder;
-    overlay.Add<CanvasScaler>();
+    // The screens stay whole in a landscape window too.
+    overlay.Add<CanvasScaler>().screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     LocalGamesScreens& screens = overlay.Add<LocalGamesScreens>();
     screens.Build(overlay);
     return &screens;

@@ -152,22 +152,33 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
     Frame f{c[0], c[1] - c[0], c[3] - c[0]};
 
     const Vec2 size = e.size();
-    const bool fitted = image.preserveAspect && image.sprite && image.type != Image::Type::Sliced;
-    if (fitted && size.x > 0 && size.y > 0 && image.sprite->height() > 0) {
-        // The largest rect of the picture's proportions inside the element, centred.
+    const bool envelops = image.envelope && image.type == Image::Type::Simple;
+    const bool keepsAspect = (image.preserveAspect || envelops) && image.sprite &&
+                             image.type != Image::Type::Sliced && size.x > 0 && size.y > 0 &&
+                             image.sprite->width() > 0 && image.sprite->height() > 0;
+    // The part of the picture drawn: all of it, or its middle when it envelops the rect.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (keepsAspect) {
         const float aspect =
             static_cast<float>(image.sprite->width()) / static_cast<float>(image.sprite->height());
+        // The share of the rect's width and height that the picture takes when it fits inside, centred.
         float w = 1, h = 1;
         if (size.x / size.y > aspect)
             w = size.y * aspect / size.x;
         else
             h = size.x / aspect / size.y;
-        f = {f.At((1 - w) / 2, (1 - h) / 2), f.du * w, f.dv * h};
+        if (envelops) {
+            // Grown until it covers the rect, the picture shows that same share of its height (or width).
+            v0 = (1 - w) / 2, v1 = 1 - v0;
+            u0 = (1 - h) / 2, u1 = 1 - u0;
+        } else {
+            f = {f.At((1 - w) / 2, (1 - h) / 2), f.du * w, f.dv * h};
+        }
     }
 
     switch (image.type) {
         case Image::Type::Simple:
-            Quad(texture, f, 0, 0, 1, 1, color);
+            PictureQuad(texture, f, u0, v0, u1, v1, color);
             break;
         case Image::Type::Sliced:
             if (texture && image.border > 0)
@@ -281,10 +292,15 @@ void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color)
 
 void TreeRenderer::Quad(SDL_Texture* texture, const Frame& f, float u0, float v0, float u1, float v1,
                         SDL_Color color) {
-    const int a = Vertex(f.At(u0, v0), u0, 1 - v0, color);
-    const int b = Vertex(f.At(u1, v0), u1, 1 - v0, color);
-    const int c = Vertex(f.At(u1, v1), u1, 1 - v1, color);
-    const int d = Vertex(f.At(u0, v1), u0, 1 - v1, color);
+    PictureQuad(texture, {f.At(u0, v0), f.du * (u1 - u0), f.dv * (v1 - v0)}, u0, v0, u1, v1, color);
+}
+
+void TreeRenderer::PictureQuad(SDL_Texture* texture, const Frame& f, float u0, float v0, float u1, float v1,
+                               SDL_Color color) {
+    const int a = Vertex(f.At(0, 0), u0, 1 - v0, color);
+    const int b = Vertex(f.At(1, 0), u1, 1 - v0, color);
+    const int c = Vertex(f.At(1, 1), u1, 1 - v1, color);
+    const int d = Vertex(f.At(0, 1), u0, 1 - v1, color);
     Triangle(texture, a, b, c);
     Triangle(texture, a, c, d);
 }

@@ -72,7 +72,11 @@ class TreeRenderer {
     void DrawFilled(const Frame& f, const Image& image, SDL_Texture* texture, SDL_Color color);
     void DrawRadial(const Frame& f, const Image& image, SDL_Texture* texture, SDL_Color color);
 
+    // The part [u0,u1] x [v0,v1] of the frame, showing the same part of the picture.
     void Quad(SDL_Texture* texture, const Frame& f, float u0, float v0, float u1, float v1, SDL_Color color);
+    // The whole frame, showing the part [u0,u1] x [v0,v1] of the picture.
+    void PictureQuad(SDL_Texture* texture, const Frame& f, float u0, float v0, float u1, float v1,
+                     SDL_Color color);
     int Vertex(Vec2 position, float u, float v, SDL_Color color);
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 

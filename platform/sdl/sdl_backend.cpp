@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include <SDL.h>
@@ -43,6 +44,15 @@ class SdlBackend : public Backend {
     }
 
     Vec2 ScreenSize() const override { return size_; }
+
+    bool Resize(int width, int height, std::string&) override {
+        // The window is sized in window coordinates, which differ from pixels on high-density screens. The
+        // window manager answers in its own time; its size-changed event updates the size again.
+        SDL_SetWindowSize(window_, static_cast<int>(std::lround(width / pixelScale_.x)),
+                          static_cast<int>(std::lround(height / pixelScale_.y)));
+        UpdateSize();
+        return true;
+    }
 
     float Dpi() const override {
         float dpi = 0;

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/system.h"
@@ -39,7 +40,8 @@ TEST_F(ScriptTest, EveryCommandAnswersWithOneJsonLine) {
                            "tap",
                            "key up",
                            "wait -1",
-                           "shot x.txt"};
+                           "shot x.txt",
+                           "window 9x9"};
     for (const char* line : lines)
         Run(line);
     std::istringstream answers(out.str());
@@ -85,6 +87,23 @@ TEST_F(ScriptTest, APrefOfAStoredKeyTakesTheKeysTypeAndAnyOtherKeyTheValuesLook)
     // The game reads what the script set.
     Run("pref DisplayRatio 2");
     EXPECT_EQ(keys::DisplayRatio.Read(), 2.0f);
+}
+
+TEST_F(ScriptTest, WindowResizesTheScreenAndTheGameLaysItselfOutAnew) {
+    using nlohmann::json;
+    EXPECT_EQ(Run("window 1280x720"), (json{{"ok", true}, {"width", 1280}, {"height", 720}}));
+    EXPECT_EQ(Engine::Get().backend().ScreenSize(), (Vec2{1280, 720}));
+    // The title's canvas is matched to the new screen, and its panel is laid out for it.
+    EXPECT_EQ(Instance<Title>().canvasScaler->matchWidthOrHeight, 1);
+    const json panel = Run("dump imageAgreementPanel")["element"]["screenRect"];
+    EXPECT_NEAR(panel[1].get<double>() + panel[3].get<double>() / 2, 720.0 / 2 - 70 * 720.0 / 1280, 1);
+
+    for (const char* bad : {"window 1280", "window 1280x", "window 32x720", "window wide"}) {
+        const json answer = Run(bad);
+        EXPECT_FALSE(answer["ok"]) << bad;
+        EXPECT_NE(answer["error"].get<std::string>().find("WIDTHxHEIGHT"), std::string::npos) << answer;
+    }
+    EXPECT_EQ(Engine::Get().backend().ScreenSize(), (Vec2{1280, 720}));
 }
 
 TEST_F(ScriptTest, PathsMatchTheEndOfAFullPath) {

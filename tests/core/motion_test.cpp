@@ -10,7 +10,9 @@
 
 #include "platform/headless/headless.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 #include "progress/resource_manager.h"
+#include "screens/menu_manager.h"
 #include "support/main_scene.h"
 
 namespace qv::test {
@@ -225,9 +227,11 @@ TEST_F(MotionTest, ClearBurstRisesShrinksAwayAndReports) {
     EXPECT_EQ(burst.GetSprite(), Instance<ResourceManager>().GetSpriteTiles(A));
     // The burst's first frame has run; the rise and growth take 0.2 s.
     game.Frames(11);
-    // The board camera shows 10 units over the 1280 pixels of the screen: 0.75 units are 96 pixels.
+    // The board camera shows twice its half-height over the 1280 pixels of the screen (about 10 units on
+    // this screen): the rise of 0.75 units is about 96 pixels.
+    const float pixelsPerUnit = 1280 / (2 * Instance<MenuManager>().cameraBoard->orthographicSize);
     EXPECT_NEAR(burst.Position().x, slot0.x, 0.01f);
-    EXPECT_NEAR(burst.Position().y, slot0.y - 96, 0.01f);
+    EXPECT_NEAR(burst.Position().y, slot0.y - 0.75f * pixelsPerUnit, 0.01f);
     EXPECT_FLOAT_EQ(burst.element()->localScale.x, 1.25f);
 
     // Then 0.3 s of shrinking.

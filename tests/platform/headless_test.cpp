@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 #include "support/headless_game.h"
+#include "support/picture.h"
 
 namespace qv {
 namespace {
@@ -33,6 +36,30 @@ TEST(HeadlessClockTest, RunUntilStopsWhenTheConditionHoldsOrTheLimitPasses) {
     EXPECT_EQ(Time::frameCount, 10);
     EXPECT_FALSE(headless::RunUntil([] { return false; }, 0.5));
     EXPECT_EQ(Time::frameCount, 40);
+}
+
+TEST(HeadlessScreenTest, AResizedScreenDrawsAtItsNewSizeAndABadSizeChangesNothing) {
+    std::unique_ptr<Backend> backend = MakeHeadlessBackend(64, 64);
+    std::string error;
+    ASSERT_TRUE(backend->Resize(100, 40, error)) << error;
+    EXPECT_EQ(backend->ScreenSize(), (Vec2{100, 40}));
+    Element root("Canvas");
+    Element& fill = root.AddChild("Fill");
+    fill.rect.anchorMin = {0, 0};
+    fill.rect.anchorMax = {1, 1};
+    fill.rect.sizeDelta = {0, 0};
+    fill.color = {1, 0, 0, 1};
+    fill.Add<Image>();
+    LayoutRoot(root, backend->ScreenSize());
+    RenderTexture shot;
+    ASSERT_TRUE(backend->RenderOffscreen({&root}, shot, error)) << error;
+    EXPECT_EQ(shot.width, 100);
+    EXPECT_EQ(shot.height, 40);
+    EXPECT_EQ(shot.At(99, 39), test::Rgb(255, 0, 0));
+
+    EXPECT_FALSE(backend->Resize(-1, 40, error));
+    EXPECT_NE(error.find("-1 x 40"), std::string::npos) << error;
+    EXPECT_EQ(backend->ScreenSize(), (Vec2{100, 40}));
 }
 
 TEST(HeadlessClockTest, SteppingWithoutTheHeadlessEngineIsAnError) {

@@ -286,6 +286,8 @@ TEST_F(HouseAdsTest, TheBannerIsAStripAtTheTopCentreOnceShownAndLoaded) {
     EXPECT_EQ(strip.color, red);
     const Rect card = ads->bannerView()->card->element()->ScreenBounds();
     EXPECT_FLOAT_EQ(card.Center().x, 360);
+    // The game keeps the strip free.
+    EXPECT_FLOAT_EQ(ReservedTop(), 100);
 
     // A banner whose load failed loads again when it is next shown.
     HouseAdSettings s = Quick();
@@ -305,6 +307,28 @@ TEST_F(HouseAdsTest, TheBannerIsAStripAtTheTopCentreOnceShownAndLoaded) {
                               "BANNER revenuePaid banner-unit"}));
 }
 
+TEST_F(HouseAdsTest, InALandscapeWindowTheCardStaysWholeAndTheBannerKeepsItsHeightInTheGamesUnits) {
+    game.Resize(1280, 720);
+    Initialize();
+    ads->CreateBanner(kBanner, BannerPosition::TopCenter);
+    ads->ShowBanner(kBanner);
+    Loaded(kInter, AdFormat::Interstitial);
+    ads->ShowInterstitial(kInter, "");
+    game.Frames(1);
+    game.RunFor(3);
+    ASSERT_TRUE(ads->IsBannerVisible());
+    ASSERT_TRUE(ads->fullScreenView()->close->element()->activeInHierarchy());
+    // The game's canvas is matched to the height there: 100 of its units are 56.25 pixels.
+    EXPECT_FLOAT_EQ(ReservedTop(), 100 * 720.0f / 1280);
+    for (const Button* part : {ads->fullScreenView()->card, ads->fullScreenView()->close}) {
+        const Rect r = part->element()->ScreenBounds();
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.h, 720);
+    }
+    Tap(CentreOf(*ads->fullScreenView()->close));
+    EXPECT_FALSE(ads->IsShowingFullScreenAd());
+}
+
 TEST_F(HouseAdsTest, TheViewsEndWithTheirSceneAndTheServiceBuildsThemAgain) {
     Initialize();
     Loaded(kInter, AdFormat::Interstitial);
@@ -312,9 +336,17 @@ TEST_F(HouseAdsTest, TheViewsEndWithTheirSceneAndTheServiceBuildsThemAgain) {
     game.Frames(1);
     ASSERT_TRUE(ads->IsShowingFullScreenAd());
 
+    ads->CreateBanner(kBanner, BannerPosition::TopCenter);
+    ads->ShowBanner(kBanner);
+    game.RunFor(1);
+    ASSERT_GT(ReservedTop(), 0);
+
     SceneManager::Get().Activate(SceneManager::Get().Build("Next", kScene, "Next.json"));
     EXPECT_FALSE(ads->IsShowingFullScreenAd());
     EXPECT_EQ(ads->fullScreenView(), nullptr);
+    // The banner went with its scene, and its strip is free until it is shown again.
+    game.Frames(1);
+    EXPECT_EQ(ReservedTop(), 0);
     ads->LoadInterstitial(kInter);
     game.RunFor(1);
     ads->ShowInterstitial(kInter, "");

@@ -303,6 +303,33 @@ TEST_F(RendererTest, PreservedAspectAndRotationShapeTheQuad) {
     EXPECT_EQ(PixelAt(p, 170, 80), kBlack);
 }
 
+TEST_F(RendererTest, AnEnvelopingPictureCoversTheRectWithItsMiddle) {
+    // Pictures blue but for their middle half, the part that the rect's shape leaves of them.
+    constexpr uint32_t kBlue = Rgb(0, 0, 255);
+    struct {
+        const char* name;
+        int w, h;
+        SDL_Rect middle;
+        Rect box;
+    } const cases[] = {
+        {"a wide picture in a square", 40, 20, {10, 0, 20, 20}, {0, 0, 100, 100}},
+        {"a tall picture in a wide rect", 20, 80, {0, 30, 20, 20}, {0, 0, 160, 40}},
+    };
+    for (const auto& c : cases) {
+        Element root("Root");
+        Image& image = ImageBox(root, c.box, {1, 1, 1, 1});
+        image.SetSprite(MakeSprite(c.w, c.h, kBlue, c.middle, kRed));
+        image.envelope = true;
+        image.preserveAspect = true;  // envelope wins
+        const RenderTexture p = Draw({&root});
+        // Every edge of the rect is drawn, in the middle's colour, a few pixels in from the filtered edge.
+        const float x1 = c.box.w - 5, y1 = c.box.h - 5, xm = c.box.w / 2, ym = c.box.h / 2;
+        for (const Vec2 at : {Vec2{5, ym}, Vec2{x1, ym}, Vec2{xm, 5}, Vec2{xm, y1}})
+            EXPECT_EQ(PixelAt(p, at.x, at.y), kRed) << c.name << " at " << at.x << ", " << at.y;
+        EXPECT_EQ(PixelAt(p, c.box.w + 2, ym), kBlack) << c.name;
+    }
+}
+
 TEST_F(RendererTest, HiddenSubtreesDrawNothingAndOpacityMultiplies) {
     Element& parent = Box(root_, {0, 0, 100, 100}, kRedColor);
     parent.Add<Image>();

@@ -59,6 +59,13 @@ TEST_F(SdlBackendTest, DrawsTheTreeAndRendersItOffScreen) {
     EXPECT_EQ(test::CountOther(p, {0, 0, kW, kH}, test::Rgb(0, 0, 0)), 40 * 40);
 }
 
+TEST_F(SdlBackendTest, AResizedWindowGivesItsNewSize) {
+    std::string error;
+    ASSERT_TRUE(backend_->Resize(kH, kW, error)) << error;
+    Poll();
+    EXPECT_EQ(backend_->ScreenSize(), (Vec2{kH, kW}));
+}
+
 TEST_F(SdlBackendTest, MouseAndFingerPressesTapElements) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

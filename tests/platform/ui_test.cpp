@@ -305,6 +305,24 @@ TEST(CanvasScalerTest, ScaleFactorMatchesWidthHeightOrBetween) {
     }
 }
 
+TEST(CanvasScalerTest, ExpandingKeepsTheWholeReferenceOnScreen) {
+    struct {
+        Vec2 screen;
+        float expected;
+    } const cases[] = {
+        {{1080, 2340}, 1.5f},            // tall: by the width
+        {{1536, 2048}, 2048.0f / 1280},  // squarer: by the height
+        {{1280, 720}, 720.0f / 1280},    // landscape: by the height
+        {{720, 1280}, 1},
+    };
+    for (const auto& c : cases) {
+        CanvasScaler scaler;
+        scaler.screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+        scaler.matchWidthOrHeight = 0.5f;  // not used when expanding
+        EXPECT_FLOAT_EQ(scaler.ScaleFactor(c.screen), c.expected) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
 TEST(ImageTest, NativeSizeIsThePicturesPixels) {
     Element e("picture");
     e.rect.anchorMin = {0, 0};
@@ -333,6 +351,7 @@ TEST(TextTest, TheVersionChangesOnlyWithTheText) {
 TEST(UiJsonTest, ComponentsWriteTheirSettingsUnderTheSceneFilesKeys) {
     const nlohmann::json elements = nlohmann::json::parse(R"([
         {"name": "Canvas", "components": {"CanvasScaler": {"referenceResolution": [1080, 1920], "match": 0.5}}},
+        {"name": "Overlay", "components": {"CanvasScaler": {"screenMatchMode": "expand"}}},
         {"name": "Gauge", "components": {
             "Image": {"imageType": "filled", "fillMethod": "radial", "fillOrigin": 2, "fillClockwise": false,
                       "fillAmount": 0.25, "border": 8, "preserveAspect": true, "raycastTarget": false},
@@ -344,6 +363,7 @@ TEST(UiJsonTest, ComponentsWriteTheirSettingsUnderTheSceneFilesKeys) {
         {"name": "Name", "components": {"InputField": {"onEndEdit": "Profile.ChangeUserId", "characterLimit": 8,
             "text": "Player"}}},
         {"name": "List", "components": {"ScrollView": {"horizontal": true, "vertical": false}}},
+        {"name": "Background", "components": {"Image": {"envelope": true}, "SafeArea": {}}},
         {"name": "Board", "components": {"Camera": {"orthographicSize": 6.5, "background": [0.5, 0.25, 0, 1],
             "main": true}}}
     ])");

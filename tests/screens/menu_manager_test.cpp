@@ -19,32 +19,52 @@ namespace qv {
 namespace {
 
 struct FitCase {
-    float ratio;
+    int width, height;
     float referenceHeight;
     float match;
     float cameraSize;
 };
 
-class ScreenFitTest : public ::testing::TestWithParam<FitCase> {};
+class ScreenFitTest : public ::testing::TestWithParam<FitCase> {
+  protected:
+    void ExpectFit(const FitCase& fit) {
+        const MenuManager& menu = Instance<MenuManager>();
+        for (const CanvasScaler* scaler :
+             {menu.canvasScalerGame, menu.canvasScalerMenu, menu.canvasScalerPlayer}) {
+            EXPECT_NEAR(scaler->referenceResolution.y, fit.referenceHeight, 0.05);
+            EXPECT_EQ(scaler->referenceResolution.x, 720);
+            EXPECT_EQ(scaler->matchWidthOrHeight, fit.match);
+        }
+        EXPECT_NEAR(menu.cameraBoard->orthographicSize, fit.cameraSize, 0.0005);
+    }
+};
 
-TEST_P(ScreenFitTest, CanvasesAndTheBoardCameraFollowTheDisplayRatio) {
-    test::HeadlessGame game;
-    keys::DisplayRatio.Write(GetParam().ratio);
+// The menu fits the screen it starts on, and fits it again when the window changes to another shape
+// and back; the ratio the title stored is left as it was.
+TEST_P(ScreenFitTest, CanvasesAndTheBoardCameraFollowTheScreen) {
+    const FitCase c = GetParam();
+    test::HeadlessGame game(c.width, c.height);
     SceneManager::Get().LoadScene("MainScene");
     game.Frames(1);
-    MenuManager& menu = Instance<MenuManager>();
-    for (const CanvasScaler* scaler :
-         {menu.canvasScalerGame, menu.canvasScalerMenu, menu.canvasScalerPlayer}) {
-        EXPECT_NEAR(scaler->referenceResolution.y, GetParam().referenceHeight, 0.05);
-        EXPECT_EQ(scaler->referenceResolution.x, 720);
-        EXPECT_EQ(scaler->matchWidthOrHeight, GetParam().match);
-    }
-    EXPECT_NEAR(menu.cameraBoard->orthographicSize, GetParam().cameraSize, 0.0005);
+    ExpectFit(c);
+
+    const bool byWidth = c.match == 0;
+    game.Resize(byWidth ? 1280 : 720, byWidth ? 720 : 1440);
+    game.Frames(1);
+    EXPECT_NE(Instance<MenuManager>().canvasScalerGame->matchWidthOrHeight, c.match);
+    game.Resize(c.width, c.height);
+    game.Frames(1);
+    ExpectFit(c);
+    EXPECT_EQ(test::Stored(keys::DisplayRatio), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ratios, ScreenFitTest,
-                         ::testing::Values(FitCase{2.0f, 1438.2f, 0, 5.6094f}, FitCase{1.5f, 1280, 1, 5},
-                                           FitCase{1.775f, 1276.4f, 0, 4.986f}));
+// Ratios 2.0, 1.5 and 1.775, and a landscape window, which keeps the whole reference on screen by its
+// height.
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest,
+                         ::testing::Values(FitCase{720, 1440, 1438.2f, 0, 5.6094f},
+                                           FitCase{720, 1080, 1280, 1, 5},
+                                           FitCase{400, 710, 1276.4f, 0, 4.986f},
+                                           FitCase{1280, 720, 1280, 1, 5}));
 
 class MenuTest : public test::MainSceneTest {
   protected:

@@ -36,6 +36,21 @@ INSTANTIATE_TEST_SUITE_P(Screens, TitleScreenTest,
                                            ScreenCase{720, 1280, 1.7777778f, 1},
                                            ScreenCase{1536, 2048, 1.3333334f, 1}));
 
+TEST(TitleResizeTest, TheCanvasFollowsTheWindowWhileTheStoredRatioStays) {
+    test::HeadlessGame game(450, 800);
+    System::SetLanguageOverride("en");
+    SceneManager::Get().LoadScene("Title");
+    CanvasScaler& canvas = *Instance<Title>().canvasScaler;
+    EXPECT_EQ(canvas.matchWidthOrHeight, 1);
+    game.Resize(1080, 2340);
+    game.Frames(1);
+    EXPECT_EQ(canvas.matchWidthOrHeight, 0);
+    game.Resize(1280, 720);
+    game.Frames(1);
+    EXPECT_EQ(canvas.matchWidthOrHeight, 1);
+    EXPECT_FLOAT_EQ(keys::DisplayRatio.Read(), 800.0f / 450);
+}
+
 class TitleTest : public ::testing::Test {
   protected:
     void StartTitle(const std::string& lang) {

@@ -1,6 +1,7 @@
 #include "support/headless_game.h"
 
 #include <random>
+#include <stdexcept>
 
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -53,6 +54,11 @@ void HeadlessGame::Frames(int n) {
 
 void HeadlessGame::RunFor(double seconds) {
     headless::RunFor(seconds);
+}
+
+void HeadlessGame::Resize(int width, int height) {
+    std::string error;
+    if (!Engine::Get().backend().Resize(width, height, error)) throw std::runtime_error(error);
 }
 
 TempDir::TempDir() {

@@ -34,6 +34,8 @@ class HeadlessGame {
     void Restart();
     void Frames(int n);
     void RunFor(double seconds);
+    // The screen made this size, as a window resized by its user; the game sees it in its next frame.
+    void Resize(int width, int height);
 
     std::ostringstream log;  // what the store reported
 
