@@ -153,7 +153,7 @@ fs::path DamagedName(const fs::path& file) {
 
 bool MoveAside(const fs::path& file, const fs::path& aside, const std::vector<std::string_view>& companions) {
     std::error_code ec;
-    fs::rename(file, aside, ec);
+    if (fs::exists(file, ec)) fs::rename(file, aside, ec);
     if (ec) return false;
     for (std::string_view suffix : companions) {
         fs::path part = file, partAside = aside;

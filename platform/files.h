@@ -36,8 +36,8 @@ bool EnsureDir(const std::filesystem::path& dir);  // true when the folder exist
 // Where a damaged file goes so that nothing of it is lost: "<name>.damaged-YYYYMMDD-HHMMSS" beside it, in
 // local time, with "-2", "-3", ... when that name is taken.
 std::filesystem::path DamagedName(const std::filesystem::path& file);
-// Renames the file to `aside`, and each companion that exists (the file's name plus a suffix such as
-// "-wal", a part of the same file) to `aside` plus that suffix; false when the file itself stays.
+// Renames the file, if it exists, to `aside`, and each companion that exists (the file's name plus a suffix
+// such as "-wal", a part of the same file) to `aside` plus that suffix; false when the file itself stays.
 bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside,
                const std::vector<std::string_view>& companions);
 
