@@ -16,6 +16,28 @@ const std::filesystem::path& DataDir();
 const std::filesystem::path& CacheDir();
 std::filesystem::path DefaultDataDir();   // $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel
 std::filesystem::path DefaultCacheDir();  // $XDG_CACHE_HOME/quorvel, else ~/.cache/quorvel
+// The user's home folder: $HOME, else the password database's entry; nullopt when neither names one (the
+// default folders then lie in the temporary folder).
+std::optional<std::filesystem::path> HomeDir();
+
+// One process at a time may use a data folder: two copies of the game on one folder would each save from
+// their own stale values and roll the other's progress back. The lock is advisory (flock on "quorvel.lock"
+// in the folder); the OS drops it when the process ends, however it ends.
+class FolderLock {
+  public:
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Takes the folder's lock for the life of this object (once), creating the folder; false when another
+    // process holds it. A folder where no lock file can be made or opened is left unlocked: nothing can be
+    // saved in it either.
+    bool Take(const std::filesystem::path& dir);
+
+  private:
+    int fd_ = -1;
+};
 
 // The game's pictures, sounds and scenes: $QUORVEL_ASSET_DIR, else assets/ beside the program (a build
 // tree), else share/quorvel beside its bin/ (an install), else the build tree it was compiled in.
