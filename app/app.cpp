@@ -41,6 +41,12 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
     }
     std::ifstream scriptFile;
     if (options.script && *options.script != "-") {
+        // A folder opens as a stream that reads nothing: the script would end at once with no word.
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.script, ec)) {
+            err << "quorvel: the script \"" << *options.script << "\" is a folder\n";
+            return 2;
+        }
         scriptFile.open(*options.script);
         if (!scriptFile) {
             err << "quorvel: cannot read the script \"" << *options.script << "\"\n";
@@ -50,6 +56,15 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
 
     Files::Configure(options.dataDir ? std::filesystem::path(*options.dataDir) : Files::DefaultDataDir(),
                      Files::DefaultCacheDir());
+    if (!options.dataDir && !Files::HomeDir())
+        err << "quorvel: no home folder is known (HOME is unset and the password database has none); saved "
+               "progress is kept in "
+            << Files::DataDir() << "\n";
+    Files::FolderLock lock;
+    if (!lock.Take(Files::DataDir())) {
+        err << "quorvel: the game is already running with the data folder " << Files::DataDir() << "\n";
+        return 1;
+    }
     std::unique_ptr<PrefsStore> store = PrefsStore::Open(Files::DataDir() / kPrefsFile, err);
     Prefs::Use(store.get());
     Random::SetGlobalSeed(options.seed);
@@ -80,7 +95,11 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         SceneManager::Get().LoadScene(options.play ? kPlayScene : kFirstScene);
         if (options.script) {
             ScriptRunner runner(out);
-            runner.Run(*options.script == "-" ? std::cin : scriptFile);
+            if (!runner.Run(*options.script == "-" ? std::cin : scriptFile)) {
+                err << "quorvel: the script \"" << *options.script << "\" has a line longer than "
+                    << kMaxScriptLine << " bytes; it stopped there\n";
+                status = 2;
+            }
         } else {
             Engine::Get().Run();
         }
@@ -89,7 +108,11 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         status = 1;
     }
     Engine::Get().Shutdown();
-    Prefs::Save();
+    if (!Prefs::Save()) {
+        err << "quorvel: the last changes were not saved to " << store->path() << " (" << store->saveError()
+            << ")\n";
+        if (status == 0) status = 1;
+    }
     Prefs::Use(nullptr);
     Audio::Use(nullptr);
     return status;

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <sstream>
 #include <type_traits>
 
 #include "app/options.h"
@@ -27,14 +26,6 @@ json Ok() {
 }
 json Error(std::string message) {
     return {{"ok", false}, {"error", std::move(message)}};
-}
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;)
-        words.push_back(w);
-    return words;
 }
 
 // The whole text is one number of that type, and a finite one.
@@ -110,6 +101,10 @@ std::vector<std::string_view> Split(std::string_view path) {
     return parts;
 }
 
+// A wait or a run of frames longer than an hour of game time is a slip (1e300 would never end).
+constexpr int kMaxWaitSeconds = 3600;
+constexpr int kMaxFrames = kMaxWaitSeconds * 60;
+
 // One frame of the game with drawing; a script sees exactly what a player would.
 void Frame() {
     Engine::Get().Frame();
@@ -117,66 +112,54 @@ void Frame() {
 
 }  // namespace
 
-void ScriptRunner::Run(std::istream& in) {
-    for (std::string line; !quit_ && !Engine::Get().quitting() && std::getline(in, line);) {
-        if (Words(line).empty() || line[line.find_first_not_of(" \t")] == '#') continue;
-        Execute(line);
+bool ScriptRunner::Run(std::istream& in) {
+    for (std::string line; !quit_ && !Engine::Get().quitting();) {
+        switch (ReadScriptLine(in, line)) {
+            case LineRead::End:
+                return true;
+            case LineRead::TooLong:
+                out_ << AnswerLine(Error("a line longer than " + std::to_string(kMaxScriptLine) +
+                                         " bytes: this is no script, and it stops here"))
+                     << std::endl;
+                return false;
+            case LineRead::Line:
+                if (!IsBlankOrComment(line)) Execute(line);
+                break;
+        }
     }
+    return true;
 }
 
 json ScriptRunner::Execute(const std::string& line) {
-    const std::vector<std::string> w = Words(line);
-    const std::string& cmd = w.empty() ? std::string() : w[0];
-    json answer;
+    std::string error;
+    const std::optional<ScriptCommand> command = ParseScriptLine(line, error);
+    const json answer = command ? Dispatch(*command) : Error(error);
+    out_ << AnswerLine(answer) << std::endl;
+    return answer;
+}
+
+json ScriptRunner::Dispatch(const ScriptCommand& command) {
+    const std::string& cmd = command.name;
+    const std::vector<std::string>& w = command.args;
     // Elements may have moved since the last frame's layout (a scene just started, a script set a value).
     if (SceneManager::Get().active()) Engine::Get().Layout();
-    if (!SceneManager::Get().active() && cmd != "quit") {
-        answer = Error("no scene is running");
-    } else if (cmd == "tap" && w.size() == 2) {
-        answer = Tap(w[1]);
-    } else if (cmd == "press" && w.size() == 2) {
-        answer = Press(w[1]);
-    } else if (cmd == "release" && w.size() == 2) {
-        answer = Release(w[1]);
-    } else if (cmd == "drag" && w.size() == 3) {
-        answer = Drag(w[1], w[2]);
-    } else if (cmd == "key" && w.size() == 2) {
-        answer = Key(w[1]);
-    } else if (cmd == "wait" && w.size() == 2) {
-        answer = Wait(w[1]);
-    } else if (cmd == "frames" && w.size() == 2) {
-        answer = Frames(w[1]);
-    } else if (cmd == "shot" && w.size() == 2) {
-        answer = Shot(w[1]);
-    } else if (cmd == "dump" && w.size() == 2) {
-        answer = Dump(w[1]);
-    } else if (cmd == "state" && w.size() == 1) {
-        answer = State();
-    } else if (cmd == "pref" && (w.size() == 2 || w.size() >= 3)) {
-        // A string value may hold spaces: everything after the key.
-        std::string value;
-        if (w.size() >= 3) {
-            const size_t at = line.find(w[1], line.find("pref") + 4) + w[1].size();
-            value = line.substr(line.find_first_not_of(" \t", at));
-            value.erase(value.find_last_not_of(" \t\r") + 1);
-        }
-        answer = Pref(w[1], value, w.size() >= 3);
-    } else if (cmd == "lang" && w.size() == 2) {
-        answer = Lang(w[1]);
-    } else if (cmd == "window" && w.size() == 2) {
-        answer = Window(w[1]);
-    } else if (cmd == "quit" && w.size() == 1) {
-        quit_ = true;
-        answer = Ok();
-    } else if (cmd == "tap" || cmd == "press" || cmd == "release" || cmd == "drag" || cmd == "key" ||
-               cmd == "wait" || cmd == "frames" || cmd == "shot" || cmd == "dump" || cmd == "state" ||
-               cmd == "lang" || cmd == "quit" || cmd == "pref" || cmd == "window") {
-        answer = Error("wrong arguments for \"" + cmd + "\": " + line);
-    } else {
-        answer = Error("unknown command \"" + cmd + "\"");
-    }
-    out_ << answer.dump() << std::endl;
-    return answer;
+    if (!SceneManager::Get().active() && cmd != "quit") return Error("no scene is running");
+    if (cmd == "tap") return Tap(w[0]);
+    if (cmd == "press") return Press(w[0]);
+    if (cmd == "release") return Release(w[0]);
+    if (cmd == "drag") return Drag(w[0], w[1]);
+    if (cmd == "key") return Key(w[0]);
+    if (cmd == "wait") return Wait(w[0]);
+    if (cmd == "frames") return Frames(w[0]);
+    if (cmd == "shot") return Shot(w[0]);
+    if (cmd == "dump") return Dump(w[0]);
+    if (cmd == "state") return State();
+    if (cmd == "pref") return Pref(w[0], w.size() == 2 ? w[1] : std::string(), w.size() == 2);
+    if (cmd == "lang") return Lang(w[0]);
+    if (cmd == "window") return Window(w[0]);
+    // What is left after the parse is "quit".
+    quit_ = true;
+    return Ok();
 }
 
 Element* ScriptRunner::Resolve(const std::string& path, std::string& error) const {
@@ -297,7 +280,9 @@ json ScriptRunner::Key(const std::string& key) {
 
 json ScriptRunner::Wait(const std::string& seconds) {
     double s = 0;
-    if (!ParseNumber(seconds, s) || s < 0) return Error("wait wants seconds, got \"" + seconds + "\"");
+    if (!ParseNumber(seconds, s) || s < 0 || s > kMaxWaitSeconds)
+        return Error("wait wants seconds (0 to " + std::to_string(kMaxWaitSeconds) + "), got \"" + seconds +
+                     "\"");
     const double until = Time::unscaledTime + s;
     // The same slack as a routine's wait: 0.4 s is exactly 24 frames of 1/60 s.
     while (Time::unscaledTime + 1e-6 < until && !Engine::Get().quitting())
@@ -308,8 +293,8 @@ json ScriptRunner::Wait(const std::string& seconds) {
 json ScriptRunner::Frames(const std::string& count) {
     int n = 0;
     auto [end, ec] = std::from_chars(count.data(), count.data() + count.size(), n);
-    if (ec != std::errc() || end != count.data() + count.size() || n < 0)
-        return Error("frames wants a count, got \"" + count + "\"");
+    if (ec != std::errc() || end != count.data() + count.size() || n < 0 || n > kMaxFrames)
+        return Error("frames wants a count (0 to " + std::to_string(kMaxFrames) + "), got \"" + count + "\"");
     for (int i = 0; i < n && !Engine::Get().quitting(); ++i)
         Frame();
     return {{"ok", true}, {"frame", Time::frameCount}};
@@ -349,7 +334,7 @@ json ScriptRunner::Pref(const std::string& key, const std::string& value, bool s
         const PrefKind kind = keys::KindOf(key).value_or(GuessKind(value));
         if (!SetPref(key, kind, value))
             return Error("\"" + key + "\" holds " + KindName(kind) + " values: \"" + value + "\" is not one");
-        Prefs::Save();
+        if (!Prefs::Save()) return Error("\"" + key + "\" is not saved: " + Prefs::Store().saveError());
     }
     const auto v = Prefs::Store().Lookup(key);
     if (!v) return {{"ok", true}, {"key", key}, {"value", nullptr}};

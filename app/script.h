@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/script_line.h"
 #include "platform/math.h"
 
 namespace qv {
@@ -17,13 +18,15 @@ class Element;
 class ScriptRunner {
   public:
     explicit ScriptRunner(std::ostream& out) : out_(out) {}
-    // Runs every line of `in`; returns when the input ends or a `quit` command arrives.
-    void Run(std::istream& in);
+    // Runs every line of `in`; returns when the input ends or a `quit` command arrives. False when it
+    // stopped at a line too long for a script, after answering it.
+    bool Run(std::istream& in);
     // One command; the answer is also written to the output as one line.
     nlohmann::json Execute(const std::string& line);
     bool quit() const { return quit_; }
 
   private:
+    nlohmann::json Dispatch(const ScriptCommand& command);
     nlohmann::json Tap(const std::string& path);
     nlohmann::json Press(const std::string& path);
     nlohmann::json Release(const std::string& path);

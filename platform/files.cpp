@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,10 +43,9 @@ std::optional<std::string>& StageTextOverride() {
 fs::path XdgFolder(const char* variable, const fs::path& underHome) {
     const char* value = std::getenv(variable);
     if (value && fs::path(value).is_absolute()) return fs::path(value) / "quorvel";
-    const char* home = std::getenv("HOME");
     std::error_code ec;
-    fs::path base = home && *home ? fs::path(home) : fs::temp_directory_path(ec);
-    return base / underHome / "quorvel";
+    const std::optional<fs::path> home = HomeDir();
+    return (home ? *home : fs::temp_directory_path(ec)) / underHome / "quorvel";
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -87,6 +88,39 @@ fs::path DefaultDataDir() {
 }
 fs::path DefaultCacheDir() {
     return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
+std::optional<fs::path> HomeDir() {
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home);
+    // Service managers and `env -i` start programs without HOME; the account still has its home.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_dir && *found->pw_dir)
+        return fs::path(found->pw_dir);
+    return std::nullopt;
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FolderLock::Take(const fs::path& dir) {
+    EnsureDir(dir);
+    const fs::path file = dir / "quorvel.lock";
+    // Close-on-exec, or a browser started from the game would hold the lock after the game quits.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool heldElsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !heldElsewhere;
+    }
+    fd_ = fd;
+    return true;
 }
 
 void UseStageText(std::optional<std::string> text) {
@@ -153,7 +187,7 @@ fs::path DamagedName(const fs::path& file) {
 
 bool MoveAside(const fs::path& file, const fs::path& aside, const std::vector<std::string_view>& companions) {
     std::error_code ec;
-    fs::rename(file, aside, ec);
+    if (fs::exists(file, ec)) fs::rename(file, aside, ec);
     if (ec) return false;
     for (std::string_view suffix : companions) {
         fs::path part = file, partAside = aside;

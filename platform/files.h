@@ -16,6 +16,28 @@ const std::filesystem::path& DataDir();
 const std::filesystem::path& CacheDir();
 std::filesystem::path DefaultDataDir();   // $XDG_DATA_HOME/quorvel, else ~/.local/share/quorvel
 std::filesystem::path DefaultCacheDir();  // $XDG_CACHE_HOME/quorvel, else ~/.cache/quorvel
+// The user's home folder: $HOME, else the password database's entry; nullopt when neither names one (the
+// default folders then lie in the temporary folder).
+std::optional<std::filesystem::path> HomeDir();
+
+// One process at a time may use a data folder: two copies of the game on one folder would each save from
+// their own stale values and roll the other's progress back. The lock is advisory (flock on "quorvel.lock"
+// in the folder); the OS drops it when the process ends, however it ends.
+class FolderLock {
+  public:
+    FolderLock() = default;
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    // Takes the folder's lock for the life of this object (once), creating the folder; false when another
+    // process holds it. A folder where no lock file can be made or opened is left unlocked: nothing can be
+    // saved in it either.
+    bool Take(const std::filesystem::path& dir);
+
+  private:
+    int fd_ = -1;
+};
 
 // The game's pictures, sounds and scenes: $QUORVEL_ASSET_DIR, else assets/ beside the program (a build
 // tree), else share/quorvel beside its bin/ (an install), else the build tree it was compiled in.
@@ -36,8 +58,8 @@ bool EnsureDir(const std::filesystem::path& dir);  // true when the folder exist
 // Where a damaged file goes so that nothing of it is lost: "<name>.damaged-YYYYMMDD-HHMMSS" beside it, in
 // local time, with "-2", "-3", ... when that name is taken.
 std::filesystem::path DamagedName(const std::filesystem::path& file);
-// Renames the file to `aside`, and each companion that exists (the file's name plus a suffix such as
-// "-wal", a part of the same file) to `aside` plus that suffix; false when the file itself stays.
+// Renames the file, if it exists, to `aside`, and each companion that exists (the file's name plus a suffix
+// such as "-wal", a part of the same file) to `aside` plus that suffix; false when the file itself stays.
 bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& aside,
                const std::vector<std::string_view>& companions);
 

@@ -1,10 +1,14 @@
 #include "platform/prefs.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <ostream>
+#include <vector>
 
 #include <sqlite3.h>
 
+#include "platform/sdl/text_unicode.h"
 #include "platform/sqlite_file.h"
 
 namespace qv {
@@ -48,27 +52,83 @@ PrefValue StringValue(std::string_view s) {
     return value;
 }
 
-// A row whose value does not match its kind, or whose kind is unknown, is skipped.
-std::optional<PrefValue> ReadValue(sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) return std::nullopt;
-    int valueType = sqlite3_column_type(row, 2);
-    switch (sqlite3_column_int64(row, 1)) {
-        case static_cast<int>(PrefKind::Int): {
-            sqlite3_int64 v = sqlite3_column_int64(row, 2);
-            if (valueType != SQLITE_INTEGER || v < INT_MIN || v > INT_MAX) return std::nullopt;
-            return IntValue(static_cast<int>(v));
+// What an open read from the file: the values, and a note for each row that could not be read as it stands.
+struct Reading {
+    PrefsStore::Values values;
+    std::vector<std::string> notes;
+};
+
+// A whole number stored as an integer, as text ("41") or as an integral float (17.0) reads as that number.
+std::optional<int> WholeNumber(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(row, column);
+            if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+            return std::nullopt;
         }
-        case static_cast<int>(PrefKind::Float):
-            if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return std::nullopt;
-            return FloatValue(static_cast<float>(sqlite3_column_double(row, 2)));
-        case static_cast<int>(PrefKind::String): {
-            if (valueType != SQLITE_TEXT) return std::nullopt;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
-            return StringValue(std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(row, 2))));
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(row, column);
+            if (d >= INT_MIN && d <= INT_MAX && d == std::trunc(d)) return static_cast<int>(d);
+            return std::nullopt;
+        }
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            const char* end = text + sqlite3_column_bytes(row, column);
+            int v = 0;
+            auto [stop, ec] = std::from_chars(text, end, v);
+            if (ec == std::errc() && stop == end) return v;
+            return std::nullopt;
         }
         default:
             return std::nullopt;
     }
+}
+
+// One row's value. A row that does not fit its kind, or whose kind is unknown, is skipped, so its key reads
+// as the default; a text that is not UTF-8 reads with its bad bytes replaced, since a name shown or sent
+// must be text. Both leave a note.
+std::optional<PrefValue> ReadValue(sqlite3_stmt* row, const std::string& key,
+                                   std::vector<std::string>& notes) {
+    const int valueType = sqlite3_column_type(row, 2);
+    const sqlite3_int64 kind =
+        sqlite3_column_type(row, 1) == SQLITE_INTEGER ? sqlite3_column_int64(row, 1) : -1;
+    std::optional<PrefValue> value;
+    const char* unfit = "its kind is unknown";
+    switch (kind) {
+        case static_cast<int>(PrefKind::Int):
+            if (std::optional<int> v = WholeNumber(row, 2)) value = IntValue(*v);
+            unfit = "not a 32-bit whole number";
+            break;
+        case static_cast<int>(PrefKind::Float):
+            if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)
+                value = FloatValue(static_cast<float>(sqlite3_column_double(row, 2)));
+            unfit = "not a number";
+            break;
+        case static_cast<int>(PrefKind::String):
+            if (valueType == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+                const std::string_view stored(text, static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+                std::string utf8 = sdl::EncodeUtf8(sdl::DecodeUtf8(stored));
+                if (utf8 != stored) notes.push_back("\"" + key + "\" has its bad bytes replaced (not UTF-8)");
+                value = StringValue(utf8);
+            }
+            unfit = "not a text";
+            break;
+        default:
+            break;
+    }
+    if (!value) notes.push_back("\"" + key + "\" reads as its default (" + unfit + ")");
+    return value;
+}
+
+// The notes as one line of the log, the first few in full.
+std::string NotesLine(const fs::path& file, const std::vector<std::string>& notes) {
+    constexpr size_t kShown = 10;
+    std::string line = "prefs: rows of " + file.string() + " that cannot be read as they stand: ";
+    for (size_t i = 0; i < notes.size() && i < kShown; ++i)
+        line += (i > 0 ? "; " : "") + notes[i];
+    if (notes.size() > kShown) line += "; and " + std::to_string(notes.size() - kShown) + " more";
+    return OneLine(line);
 }
 
 int BindValue(sqlite3_stmt* stmt, const PrefValue& value) {
@@ -85,12 +145,30 @@ int BindValue(sqlite3_stmt* stmt, const PrefValue& value) {
     return SQLITE_MISUSE;
 }
 
+// Reads every row of the table.
+std::optional<Problem> ReadRows(sqlite3* db, sqlite3_stmt* select, Reading& reading) {
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT) {
+            reading.notes.push_back("a row without a key is skipped");
+            continue;
+        }
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string name(key, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        if (std::optional<PrefValue> value = ReadValue(select, name, reading.notes))
+            reading.values.insert_or_assign(std::move(name), std::move(*value));
+    }
+    if (rc != SQLITE_DONE) return Failure(db, rc);
+    return std::nullopt;
+}
+
 // Checks the file, then switches it to WAL with synchronous=FULL: a Save is rare (once per player action) and
 // the extra fsync makes a finished Save survive a power cut too, where NORMAL would only protect against the
 // app crashing.
-std::optional<Problem> Connect(const fs::path& file, sqlite3*& db, PrefsStore::Values& values) {
-    values.clear();
-    if (std::optional<Problem> problem = sqlite::OpenChecked(file, db)) return problem;
+std::optional<Problem> Connect(const fs::path& file, std::chrono::milliseconds busyTimeout, sqlite3*& db,
+                               Reading& reading) {
+    reading = {};
+    if (std::optional<Problem> problem = sqlite::OpenChecked(file, db, busyTimeout)) return problem;
     int rc = Exec(db, kCreate);
     if (rc != SQLITE_OK) return Failure(db, rc);
     // Preparing every statement Save uses proves the table has the expected shape, key constraint included.
@@ -104,16 +182,22 @@ std::optional<Problem> Connect(const fs::path& file, sqlite3*& db, PrefsStore::V
     // Only now, with the file known to be sound, is it changed: a damaged one is moved aside as found.
     for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
         if ((rc = Exec(db, sql)) != SQLITE_OK) return Failure(db, rc);
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(select.get(), 0) != SQLITE_TEXT) continue;
-        std::optional<PrefValue> value = ReadValue(select.get());
-        if (!value) continue;
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-        values.insert_or_assign(std::string(key, static_cast<size_t>(sqlite3_column_bytes(select.get(), 0))),
-                                std::move(*value));
+    return ReadRows(db, select.get(), reading);
+}
+
+// What can be read of a file that cannot be written; false when nothing can.
+bool ReadWithoutWriting(const fs::path& file, std::chrono::milliseconds busyTimeout, Reading& reading) {
+    reading = {};
+    sqlite3* db = nullptr;
+    bool read = false;
+    {
+        Statement select;  // finalized before the close
+        read = !sqlite::OpenReadOnly(file, db, busyTimeout) && select.Prepare(db, kSelect) == SQLITE_OK &&
+               !ReadRows(db, select.get(), reading);
     }
-    if (rc != SQLITE_DONE) return Failure(db, rc);
-    return std::nullopt;
+    sqlite3_close(db);
+    if (!read) reading = {};
+    return read;
 }
 
 }  // namespace
@@ -123,17 +207,32 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, std::ostream& log) {
+    return Open(file, log, sqlite::kBusyTimeout);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::Open(const fs::path& file, std::ostream& log,
+                                             std::chrono::milliseconds busyTimeout) {
     std::unique_ptr<PrefsStore> store(new PrefsStore);
     store->path_ = file;
     store->log_ = &log;
+    Reading reading;
     const sqlite::Recovery recovery{"prefs", "starting from defaults", {"-wal"}, {"-shm"}};
     const std::optional<Problem> problem = sqlite::ConnectRecovering(
-        file, store->db_, [&] { return Connect(file, store->db_, store->values_); }, recovery, log);
+        file, store->db_, [&] { return Connect(file, busyTimeout, store->db_, reading); }, recovery, log);
     if (problem) {
-        log << "prefs: cannot use the data folder " << file.parent_path() << " (" << OneLine(problem->reason)
-            << "); settings are kept only until the game quits\n";
-        return InMemory();
+        sqlite3_close(store->db_);
+        store->db_ = nullptr;
+        store->unwritable_ = OneLine(problem->reason);
+        // A file that cannot be written may still be read: the player sees the progress so far.
+        if (ReadWithoutWriting(file, busyTimeout, reading))
+            log << "prefs: cannot write " << file << " (" << *store->unwritable_
+                << "); the saved progress is read, but progress will not be saved\n";
+        else
+            log << "prefs: cannot use the data folder " << file.parent_path() << " (" << *store->unwritable_
+                << "); settings are kept only until the game quits\n";
     }
+    if (!reading.notes.empty()) log << NotesLine(file, reading.notes) << "\n";
+    store->values_ = std::move(reading.values);
     return store;
 }
 
@@ -193,20 +292,26 @@ void PrefsStore::DeleteAll() {
     clearAll_ = true;
 }
 
-void PrefsStore::Save() {
-    if (!clearAll_ && dirty_.empty()) return;
+bool PrefsStore::Save() {
+    if (!clearAll_ && dirty_.empty()) return true;
+    if (unwritable_) {
+        saveError_ = *unwritable_;  // said once at Open
+        return false;
+    }
     if (db_) {
         if (std::optional<std::string> error = WritePending()) {
+            saveError_ = OneLine(*error);
             if (!saveFailing_ && log_)
-                *log_ << "prefs: cannot save to " << path_ << " (" << OneLine(*error)
+                *log_ << "prefs: cannot save to " << path_ << " (" << saveError_
                       << "); the changes stay pending for the next save\n";
             saveFailing_ = true;
-            return;
+            return false;
         }
     }
     saveFailing_ = false;
     dirty_.clear();
     clearAll_ = false;
+    return true;
 }
 
 // One transaction for everything, so the file holds either all of this Save or none of it.

@@ -3,6 +3,7 @@
 // kept in one SQLite file in the data folder. Changes are held in memory until Save, which writes them in
 // one transaction: a crash can lose changes not yet saved, never a saved one.
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
 #include <map>
@@ -30,11 +31,17 @@ class PrefsStore {
   public:
     using Values = std::map<std::string, PrefValue, std::less<>>;
 
-    // Opens the store file, creating it and its folder. A folder that cannot be created or written gives an
-    // in-memory store; a file that is not a sound store is moved aside as "<name>.damaged-YYYYMMDD-HHMMSS"
-    // and replaced by an empty one. Either case writes one line on `log`, which must outlive the store
-    // (failed saves are reported there too).
+    // Opens the store file, creating it and its folder. A file that is not a sound store is moved aside as
+    // "<name>.damaged-YYYYMMDD-HHMMSS" and replaced by an empty one. A file that cannot be written
+    // (read-only, locked by another program past the busy timeout) is read if it can be, and nothing is
+    // saved; a folder that cannot be used at all leaves the store empty, and nothing is saved either. Each
+    // case writes one line on `log`, which must outlive the store (failed saves and rows that cannot be read
+    // as they stand are reported there too). A statement waits up to `busyTimeout` for another program's
+    // lock.
     static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, std::ostream& log);
+    static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, std::ostream& log,
+                                            std::chrono::milliseconds busyTimeout);
+    // A store that keeps its values only in memory, and whose Save always succeeds: for tests.
     static std::unique_ptr<PrefsStore> InMemory();
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -52,12 +59,14 @@ class PrefsStore {
     void SetString(std::string_view key, std::string_view value);
     void DeleteKey(std::string_view key);
     void DeleteAll();
-    // Writes every pending change at once. On failure they stay pending for the next Save, and the first
-    // failure in a row is logged.
-    void Save();
+    // Writes every pending change at once; false when they could not be written. On failure they stay
+    // pending for the next Save, and the first failure in a row is logged.
+    bool Save();
+    // Why the last Save failed.
+    const std::string& saveError() const { return saveError_; }
 
-    bool inMemory() const { return db_ == nullptr; }
-    const std::filesystem::path& path() const { return path_; }  // empty for an in-memory store
+    bool inMemory() const { return db_ == nullptr; }  // true also for a file that cannot be written
+    const std::filesystem::path& path() const { return path_; }  // empty for InMemory()
 
   private:
     PrefsStore() = default;
@@ -71,6 +80,8 @@ class PrefsStore {
     std::set<std::string, std::less<>> dirty_;  // keys whose row must be written or deleted
     bool clearAll_ = false;                     // DeleteAll since the last Save
     bool saveFailing_ = false;
+    std::optional<std::string> unwritable_;  // why this store's file can never be written, said once at Open
+    std::string saveError_;
 };
 
 // The store the game uses, reached through static functions like the rest of the engine.
@@ -91,7 +102,7 @@ struct Prefs {
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static void Save() { Store().Save(); }
+    static bool Save() { return Store().Save(); }
 };
 
 }  // namespace qv

@@ -43,12 +43,38 @@ std::optional<Problem> CheckIntegrity(sqlite3* db) {
     return std::nullopt;
 }
 
+// The first companion that exists while the file itself does not.
+std::optional<std::string_view> OrphanedCompanion(const fs::path& file,
+                                                  const std::vector<std::string_view>& companions) {
+    std::error_code ec;
+    if (fs::exists(file, ec) || ec) return std::nullopt;
+    for (std::string_view suffix : companions) {
+        fs::path part = file;
+        part += suffix;
+        if (fs::exists(part, ec)) return suffix;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<Problem> OpenChecked(const fs::path& file, sqlite3*& db) {
+std::optional<Problem> OpenChecked(const fs::path& file, sqlite3*& db,
+                                   std::chrono::milliseconds busyTimeout) {
+    std::error_code ec;
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0)
+        return Problem{true, "the file is empty"};
     const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc);
+    sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
     if (sqlite3_db_readonly(db, "main") == 1) return Problem{false, "the file is read-only"};
+    return CheckIntegrity(db);
+}
+
+std::optional<Problem> OpenReadOnly(const fs::path& file, sqlite3*& db,
+                                    std::chrono::milliseconds busyTimeout) {
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) return Failure(db, rc);
+    sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
     return CheckIntegrity(db);
 }
 
@@ -59,7 +85,12 @@ std::optional<Problem> ConnectRecovering(const fs::path& file, sqlite3*& db,
     if (!file.parent_path().empty()) fs::create_directories(file.parent_path(), ec);
     if (ec) return Problem{false, ec.message()};
 
-    std::optional<Problem> problem = connect();
+    const std::optional<std::string_view> orphan = OrphanedCompanion(file, recovery.companions);
+    std::optional<Problem> problem;
+    if (orphan)
+        problem = Problem{true, "the file is missing but its \"" + std::string(*orphan) + "\" part is there"};
+    else
+        problem = connect();
     if (!problem || !problem->damaged) return problem;
     sqlite3_close(db);
     db = nullptr;
@@ -75,8 +106,10 @@ std::optional<Problem> ConnectRecovering(const fs::path& file, sqlite3*& db,
         part += suffix;
         fs::remove(part, ec);
     }
-    log << recovery.owner << ": " << file << " is damaged (" << OneLine(problem->reason) << "); moved it to "
-        << aside << " and " << recovery.startsWith << "\n";
+    fs::path moved = aside;
+    if (orphan) moved += *orphan;
+    log << recovery.owner << ": " << file << " is damaged (" << OneLine(problem->reason) << "); moved "
+        << (orphan ? "that part" : "it") << " to " << moved << " and " << recovery.startsWith << "\n";
     return connect();
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, only those that are missing.
+# Installs the Debian packages the game and its tests need, only those that are missing. `deps.sh fuzz` adds
+# clang and its libFuzzer runtime, which only `make fuzz` uses.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )
 if [ "${QUORVEL_WINDOW_TESTS:-0}" = 1 ]; then packages+=(xvfb); fi
+if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,10 @@
 #include "app/script.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
 
 #include "platform/engine.h"
@@ -104,6 +107,70 @@ TEST_F(ScriptTest, WindowResizesTheScreenAndTheGameLaysItselfOutAnew) {
         EXPECT_NE(answer["error"].get<std::string>().find("WIDTHxHEIGHT"), std::string::npos) << answer;
     }
     EXPECT_EQ(Engine::Get().backend().ScreenSize(), (Vec2{1280, 720}));
+}
+
+TEST_F(ScriptTest, BadLinesAndBadNumbersAreErrors) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"foo\xff", "not UTF-8"},
+        {"shot a\xff.png", "not UTF-8"},
+        {"pref UserID B\xffob", "not UTF-8"},
+        {"lang \xc3", "not UTF-8"},
+        {std::string("shot a\0.png", 11), "NUL"},
+        {"wait 1e300", "wait wants seconds"},
+        {"frames 99999999", "frames wants a count"},
+    };
+    for (const auto& [line, error] : cases) {
+        const nlohmann::json answer = Run(line);
+        EXPECT_FALSE(answer["ok"]) << answer;
+        EXPECT_NE(answer.value("error", "").find(error), std::string::npos) << answer;
+    }
+    std::istringstream answers(out.str());
+    for (std::string answer; std::getline(answers, answer);)
+        EXPECT_TRUE(nlohmann::json::accept(answer)) << answer;
+    EXPECT_FALSE(Prefs::HasKey("UserID"));
+}
+
+TEST_F(ScriptTest, AStoredTextThatIsNotUtf8IsAnsweredWithItsBadBytesReplaced) {
+    Prefs::SetString("UserID", "B\xffob");
+    Run("pref UserID");
+    const nlohmann::json answer = nlohmann::json::parse(out.str(), nullptr, false);
+    ASSERT_FALSE(answer.is_discarded()) << out.str();
+    EXPECT_EQ(answer["value"], "B\uFFFDob");
+}
+
+TEST_F(ScriptTest, APrefThatCannotBeSavedIsAnError) {
+    test::TempDir dir;
+    const auto file = dir.path() / "prefs.sqlite";
+    std::ostringstream log;
+    auto store = PrefsStore::Open(file, log, std::chrono::milliseconds(10));
+    Prefs::Use(store.get());
+    sqlite3* other = nullptr;
+    sqlite3_open(file.c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    const nlohmann::json answer = Run("pref LastStageNum 99");
+    EXPECT_FALSE(answer["ok"]) << answer;
+    EXPECT_EQ(answer["error"], "\"LastStageNum\" is not saved: database is locked");
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(Run("pref LastStageNum 99")["ok"]);
+    Prefs::Use(nullptr);
+}
+
+TEST_F(ScriptTest, ALineTooLongForAScriptEndsTheRun) {
+    struct Case {
+        size_t length;
+        bool runsOn;
+        size_t answers;
+    };
+    for (const Case& c : {Case{kMaxScriptLine, true, 2}, Case{kMaxScriptLine + 1, false, 1}}) {
+        out.str("");
+        std::istringstream in(std::string(c.length, 'x') + "\nstate\n");
+        EXPECT_EQ(runner.Run(in), c.runsOn) << c.length;
+        const std::string answers = out.str();
+        EXPECT_EQ(static_cast<size_t>(std::count(answers.begin(), answers.end(), '\n')), c.answers)
+            << c.length;
+    }
 }
 
 TEST_F(ScriptTest, PathsMatchTheEndOfAFullPath) {

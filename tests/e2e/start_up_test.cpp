@@ -4,53 +4,26 @@
 
 #include <SDL_image.h>
 
-#include <sys/wait.h>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
 #include "support/headless_game.h"
+#include "support/program.h"
 
 namespace qv {
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::vector<nlohmann::json> answers;
-    std::string err;
-};
-
-// Runs the program with these flags, feeding `script` on standard input; `env` ("NAME=value ...") sets
-// variables for it.
-ProgramRun Quorvel(const std::string& flags, const std::string& script, const test::TempDir& dir,
-                   const std::string& env = "") {
-    const auto in = dir.path() / "script.txt", out = dir.path() / "out.txt", err = dir.path() / "err.txt";
-    std::ofstream(in) << script;
-    const std::string cmd = env + " " + std::string(QUORVEL_BINARY) + " " + flags + " < " + in.string() +
-                            " > " + out.string() + " 2> " + err.string();
-    const int raw = std::system(cmd.c_str());
-    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, {}};
-    std::ifstream answers(out);
-    for (std::string line; std::getline(answers, line);)
-        run.answers.push_back(nlohmann::json::parse(line));
-    std::stringstream e;
-    e << std::ifstream(err).rdbuf();
-    run.err = e.str();
-    return run;
-}
+using test::ProgramRun;
 
 TEST(StartUpTest, KoreanFirstRunAgreesAndReachesTheMainScene) {
     test::TempDir dir;
     const std::string shot = (dir.path() / "t.png").string();
     const ProgramRun run =
-        Quorvel("--headless --data-dir " + (dir.path() / "data").string() + " --lang ko --script -",
-                "wait 1\nshot " + shot +
-                    "\nstate\ndump imageAgreementPanel\ntap buttonAgreement0\ntap buttonAgreement1\n"
-                    "wait 3\nstate\npref Agreement\n",
-                dir);
+        test::RunProgram("--headless --data-dir " + (dir.path() / "data").string() + " --lang ko --script -",
+                         "wait 1\nshot " + shot +
+                             "\nstate\ndump imageAgreementPanel\ntap buttonAgreement0\ntap buttonAgreement1\n"
+                             "wait 3\nstate\npref Agreement\n",
+                         dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.answers.size(), 9u) << run.err;
     for (const auto& a : run.answers)
@@ -90,9 +63,10 @@ TEST(StartUpTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
         {"--window 10", "--window wants WIDTHxHEIGHT"},
         {"--headless --script - --stage-db /nonexistent/stages.csv", "/nonexistent/stages.csv"},
         {"--headless --script - --lang xx", "unknown language code \"xx\""},
+        {"--headless --script " + dir.path().string(), "\"" + dir.path().string() + "\" is a folder"},
     };
     for (const auto& [flags, message] : cases) {
-        const ProgramRun run = Quorvel(flags, "", dir);
+        const ProgramRun run = test::RunProgram(flags, "", dir.path());
         EXPECT_EQ(run.status, 2) << flags;
         EXPECT_NE(run.err.find(message), std::string::npos) << flags << ": " << run.err;
     }
@@ -109,8 +83,8 @@ TEST(StartUpTest, ADamagedSceneFileIsReportedInOneLineAndTheProgramExitsWithStat
     for (const auto& [text, message] : cases) {
         ASSERT_TRUE(Files::WriteText(scenes / "HeadScene.json", text));
         const ProgramRun run =
-            Quorvel("--headless --data-dir " + (dir.path() / "data").string() + " --script -", "wait 1\n",
-                    dir, "QUORVEL_ASSET_DIR=" + (dir.path() / "assets").string());
+            test::RunProgram("--headless --data-dir " + (dir.path() / "data").string() + " --script -",
+                             "wait 1\n", dir.path(), "QUORVEL_ASSET_DIR=" + (dir.path() / "assets").string());
         EXPECT_EQ(run.status, 1) << text;
         EXPECT_EQ(run.err, "quorvel: " + (scenes / "HeadScene.json").string() + message + "\n");
         EXPECT_TRUE(run.answers.empty());

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace qv {
 namespace {
 
@@ -84,15 +87,21 @@ TEST(FilesBuiltin, ADesignersTextReplacesItUntilReset) {
 }
 
 TEST(FilesDefaults, XdgFoldersWithFallbackToHome) {
+    // Without HOME the home is the account's, from the password database.
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string own = account->pw_dir;
     struct Case {
-        const char* xdg;  // nullptr: unset
-        const char* data;
-        const char* cache;
+        const char* home;  // nullptr: unset
+        const char* xdg;   // nullptr: unset
+        std::string data;
+        std::string cache;
     };
     const Case cases[] = {
-        {"/xdg", "/xdg/quorvel", "/xdg/quorvel"},
-        {nullptr, "/home/p/.local/share/quorvel", "/home/p/.cache/quorvel"},
-        {"relative", "/home/p/.local/share/quorvel", "/home/p/.cache/quorvel"},
+        {"/home/p", "/xdg", "/xdg/quorvel", "/xdg/quorvel"},
+        {"/home/p", nullptr, "/home/p/.local/share/quorvel", "/home/p/.cache/quorvel"},
+        {"/home/p", "relative", "/home/p/.local/share/quorvel", "/home/p/.cache/quorvel"},
+        {nullptr, nullptr, own + "/.local/share/quorvel", own + "/.cache/quorvel"},
     };
     auto saved = [](const char* name) -> std::optional<std::string> {
         const char* v = std::getenv(name);
@@ -102,12 +111,14 @@ TEST(FilesDefaults, XdgFoldersWithFallbackToHome) {
         v ? setenv(name, v->c_str(), 1) : unsetenv(name);
     };
     const auto home = saved("HOME"), data = saved("XDG_DATA_HOME"), cache = saved("XDG_CACHE_HOME");
-    setenv("HOME", "/home/p", 1);
     for (const Case& c : cases) {
+        c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
         for (const char* name : {"XDG_DATA_HOME", "XDG_CACHE_HOME"})
             c.xdg ? setenv(name, c.xdg, 1) : unsetenv(name);
-        EXPECT_EQ(Files::DefaultDataDir(), c.data) << (c.xdg ? c.xdg : "unset");
-        EXPECT_EQ(Files::DefaultCacheDir(), c.cache) << (c.xdg ? c.xdg : "unset");
+        const std::string trace =
+            std::string(c.home ? c.home : "no HOME") + ", " + (c.xdg ? c.xdg : "no XDG");
+        EXPECT_EQ(Files::DefaultDataDir(), c.data) << trace;
+        EXPECT_EQ(Files::DefaultCacheDir(), c.cache) << trace;
     }
     restore("HOME", home);
     restore("XDG_DATA_HOME", data);

@@ -1,11 +1,13 @@
 #include "platform/prefs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <random>
 #include <regex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -69,12 +71,17 @@ class PrefsTest : public ::testing::Test {
     }
 
     std::unique_ptr<PrefsStore> Open() { return PrefsStore::Open(file_, log_); }
+    // A store that gives up on another program's lock almost at once.
+    std::unique_ptr<PrefsStore> OpenImpatient() {
+        return PrefsStore::Open(file_, log_, std::chrono::milliseconds(10));
+    }
 
-    std::vector<fs::path> DamagedFiles() const {
+    // The files moved aside: the databases, or with `wal` their write-ahead logs.
+    std::vector<fs::path> DamagedFiles(bool wal = false) const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_))
             if (entry.path().filename().string().find(".damaged-") != std::string::npos &&
-                !entry.path().filename().string().ends_with("-wal"))
+                entry.path().filename().string().ends_with("-wal") == wal)
                 found.push_back(entry.path());
         std::sort(found.begin(), found.end());
         return found;
@@ -170,6 +177,7 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndAFreshStoreReplacesIt) {
          [&] { RawDb(file_).Exec("CREATE TABLE prefs(name TEXT, number INTEGER)"); }},
         {"a table without its key",
          [&] { RawDb(file_).Exec("CREATE TABLE prefs(key TEXT, kind INTEGER, value)"); }},
+        {"an empty file", [&] { std::ofstream{file_}; }},
     };
     for (const auto& [name, damage] : cases) {
         SCOPED_TRACE(name);
@@ -201,6 +209,30 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndAFreshStoreReplacesIt) {
     }
 }
 
+TEST_F(PrefsTest, AWriteAheadLogWithoutItsDatabaseIsMovedAsideWhole) {
+    const fs::path wal = file_.string() + "-wal";
+    {
+        auto store = Open();
+        for (int stage = 0; stage < 77; ++stage)
+            store->SetInt("Stage" + std::to_string(stage), stage);
+        store->Save();
+        // While the store is open its rows stand in the log: what a crash leaves if the database is then
+        // lost.
+        fs::copy_file(wal, dir_ / "log");
+    }
+    fs::remove(file_);
+    fs::rename(dir_ / "log", wal);
+    const std::string bytes = ReadBytes(wal);
+
+    auto store = Open();
+    EXPECT_FALSE(store->HasKey("Stage1"));
+    const std::vector<fs::path> aside = DamagedFiles(true);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the log was changed";
+    EXPECT_EQ(Lines(log_), 1) << log_.str();
+    EXPECT_NE(log_.str().find(aside[0].string()), std::string::npos) << log_.str();
+}
+
 TEST_F(PrefsTest, AFileDamagedAgainGetsItsOwnName) {
     for (int round = 0; round < 2; ++round) {
         std::ofstream(file_, std::ios::binary) << std::string(5000, static_cast<char>('a' + round));
@@ -220,44 +252,100 @@ TEST_F(PrefsTest, AnUnusableDataFolderGivesAnInMemoryStore) {
     EXPECT_EQ(Lines(log_), 1);
     EXPECT_NE(log_.str().find(folder.string()), std::string::npos) << log_.str();
     store->SetInt("Agreement", 1);
-    store->Save();
+    EXPECT_FALSE(store->Save());
     EXPECT_EQ(store->GetInt("Agreement"), 1);
     EXPECT_EQ(Lines(log_), 1);
 }
 
-TEST_F(PrefsTest, RowsThatDoNotFitTheirKindAreSkipped) {
+// How a stored value reads back, as text: "int 41", "string x", "absent".
+std::string Shown(const std::optional<PrefValue>& v) {
+    if (!v) return "absent";
+    switch (v->kind) {
+        case PrefKind::Int:
+            return "int " + std::to_string(v->i);
+        case PrefKind::Float:
+            return "float " + std::to_string(v->f);
+        case PrefKind::String:
+            return "string " + v->s;
+    }
+    return "unknown";
+}
+
+TEST_F(PrefsTest, RowsReadAsTheNumberOrTextTheyHoldAndTheRestAsDefaultsWithOneLine) {
+    struct Row {
+        const char* key;
+        const char* kindAndValue;  // SQL
+        std::string reads;
+        bool noted;  // named in the log line
+    };
+    const Row rows[] = {
+        {"Good", "0, 3", "int 3", false},
+        {"TextAsInt", "0, '41'", "int 41", false},
+        {"NegativeText", "0, '-3'", "int -3", false},
+        {"IntegralFloat", "0, 17.0", "int 17", false},
+        {"Ratio", "1, 2", "float 2.000000", false},
+        {"Name", "2, 'Jo'", "string Jo", false},
+        {"HalfFloat", "0, 17.5", "absent", true},
+        {"HugeInt", "0, 1099511627776", "absent", true},
+        {"HugeText", "0, '4294967296'", "absent", true},
+        {"WordAsInt", "0, 'three'", "absent", true},
+        {"UnknownKind", "9, 1", "absent", true},
+        {"NoKind", "NULL, 1", "absent", true},
+        {"IntAsString", "2, 5", "absent", true},
+        {"NotUtf8", "2, CAST(x'4aff6f' AS TEXT)", "string J\uFFFDo", true},
+    };
     Open();
     {
         RawDb raw(file_);
-        raw.Exec(
-            "INSERT INTO prefs VALUES ('Good', 0, 3), ('UnknownKind', 9, 1), ('TextAsInt', 0, 'three'), "
-            "('HugeInt', 0, 1099511627776), ('IntAsString', 2, 5), (NULL, 0, 1), ('NoKind', NULL, 1)");
+        raw.Exec("INSERT INTO prefs VALUES (NULL, 0, 1)");
+        for (const Row& row : rows)
+            raw.Exec("INSERT INTO prefs VALUES ('" + std::string(row.key) + "', " + row.kindAndValue + ")");
     }
     auto store = Open();
-    EXPECT_EQ(store->GetInt("Good"), 3);
-    for (const char* key : {"UnknownKind", "TextAsInt", "HugeInt", "IntAsString", "NoKind"})
-        EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_EQ(Lines(log_), 1) << log_.str();
+    for (const Row& row : rows) {
+        EXPECT_EQ(Shown(store->Lookup(row.key)), row.reads) << row.key;
+        EXPECT_EQ(log_.str().find("\"" + std::string(row.key) + "\"") != std::string::npos, row.noted)
+            << row.key;
+    }
     // Deleting a skipped key still removes its row.
     store->DeleteKey("UnknownKind");
     store->Save();
-    EXPECT_EQ(RawDb(file_).RowCount(), 6);
-    EXPECT_EQ(log_.str(), "");
+    EXPECT_EQ(RawDb(file_).RowCount(), static_cast<int>(std::size(rows)));
 }
 
 TEST_F(PrefsTest, AFailedSaveKeepsItsChangesForTheNextOne) {
-    auto store = Open();
+    auto store = OpenImpatient();
     RawDb other(file_);
     other.Exec("BEGIN IMMEDIATE");
     store->SetInt("StarBox", 9);
-    store->Save();
-    store->Save();
+    EXPECT_FALSE(store->Save());
+    EXPECT_FALSE(store->Save());
+    EXPECT_EQ(store->saveError(), "database is locked");
     EXPECT_EQ(Lines(log_), 1) << log_.str();
     EXPECT_NE(log_.str().find(file_.string()), std::string::npos) << log_.str();
     other.Exec("COMMIT");
-    store->Save();
+    EXPECT_TRUE(store->Save());
     store.reset();
     EXPECT_EQ(Open()->GetInt("StarBox"), 9);
     EXPECT_EQ(Lines(log_), 1);
+}
+
+TEST_F(PrefsTest, ASaveWaitsForAnotherProgramToFinishItsWrite) {
+    auto store = Open();
+    RawDb other(file_);
+    other.Exec("BEGIN IMMEDIATE");
+    // The other program finishes well within the store's busy timeout of a few seconds.
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        other.Exec("COMMIT");
+    });
+    store->SetInt("LastStageNum", 5);
+    const bool saved = store->Save();
+    finish.join();
+    EXPECT_TRUE(saved) << store->saveError();
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("LastStageNum"), 5);
 }
 
 TEST_F(PrefsTest, TheStaticFunctionsUseTheChosenStore) {

@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace qv::test {
@@ -13,7 +17,7 @@ Program::Program(const std::filesystem::path& dir, const std::string& arguments)
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
     const std::string command =
-        std::string(QUORVEL_BINARY) + " --headless --script - " + arguments + " 2>err.txt";
+        "exec " + std::string(QUORVEL_BINARY) + " --headless --script - " + arguments + " 2>err.txt";
     pid_ = fork();
     if (pid_ == 0) {
         dup2(toChild[0], STDIN_FILENO);
@@ -54,6 +58,32 @@ int Program::Quit() {
     waitpid(pid_, &status, 0);
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Program::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    fclose(in_);
+    fclose(out_);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+ProgramRun RunProgram(const std::string& flags, const std::string& script, const std::filesystem::path& dir,
+                      const std::string& launcher) {
+    const auto in = dir / "script.txt", out = dir / "out.txt", err = dir / "err.txt";
+    std::ofstream(in) << script;
+    const std::string cmd = launcher + " " + std::string(QUORVEL_BINARY) + " " + flags + " < " + in.string() +
+                            " > " + out.string() + " 2> " + err.string();
+    const int raw = std::system(cmd.c_str());
+    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, {}, {}};
+    std::ifstream answers(out);
+    for (std::string line; std::getline(answers, line);)
+        run.answers.push_back(nlohmann::json::parse(line));
+    std::stringstream e;
+    e << std::ifstream(err).rdbuf();
+    run.err = e.str();
+    return run;
 }
 
 }  // namespace qv::test

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,11 +25,23 @@ class Program {
     nlohmann::json Send(const std::string& command);
     // Sends quit and waits for the program; its exit status.
     int Quit();
+    // Ends the program at once, as a crash or a power cut would.
+    void Kill();
 
   private:
     pid_t pid_ = -1;
     FILE* in_ = nullptr;   // the program's standard input
     FILE* out_ = nullptr;  // its standard output
 };
+
+// One whole run of the program: these flags, `script` on its standard input, its files in `dir`.
+struct ProgramRun {
+    int status;
+    std::vector<nlohmann::json> answers;
+    std::string err;
+};
+// `launcher` goes before the program on the command line (another user's rights, for example).
+ProgramRun RunProgram(const std::string& flags, const std::string& script, const std::filesystem::path& dir,
+                      const std::string& launcher = {});
 
 }  // namespace qv::test
