@@ -32,6 +32,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     void SetItemButtons(int stageNum);
     void RefreshItemCountTexts();
     void SetItemButtonAnimation(bool isOn);
+    // An item pressed with nothing to act on: its button shakes.
+    void ShakeItemButton(int itemNum);
     void ShowAutoButton();
     void HideAutoButton();
     void ShowAutoLock();
