@@ -60,6 +60,7 @@ void UIManager::ListFields(Fields& f) {
     f.Numbered(QV_FIELD(textItemCount), "textItem", "Count", PlayerInfoManager::iItemCount);
     f.Ref(QV_FIELD(textClearChapterPer));
     f.Ref(QV_FIELD(textClearChapterStar));
+    f.Ref(QV_FIELD(textClearChapterTitle));
 
     f.Handler(QV_OPERATION(UIManager, HideChargePopup));
     f.Handler(QV_OPERATION(UIManager, ShowOptionPopup));

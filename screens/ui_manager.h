@@ -96,6 +96,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     std::vector<Text*> textItemCount;  // textItem1Count..textItem4Count
     Text* textClearChapterPer = nullptr;
     Text* textClearChapterStar = nullptr;
+    // The chapter's title on the card where its picture will go, until the chapter pictures exist.
+    Text* textClearChapterTitle = nullptr;
 
   private:
     Routine PlayFillStarGauge(float targetFillAmount);

@@ -45,6 +45,8 @@ const PictureCase kPictures[] = {
     {"icon_close", 64, 64, false},
     {"icon_gift", 128, 128, false},
     {"popup_ribbon", 480, 110, false},
+    {"chapter_card", 500, 190, false},
+    {"chapter_cover", 500, 190, false},
     {"dim", 8, 8, true},
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "backdrop.h"
 #include "draw.h"
 #include "picture.h"
 #include "shapes.h"
@@ -339,6 +340,38 @@ Canvas adIcon(const Fonts&) {
     });
 }
 
+// --- The chapter card of the clear popup ---------------------------------------------------------
+
+// Where the chapter picture will go: a violet card in the ribbon's colours that the chapter's title is
+// written on, and the cover laid over it as the chapter's stages are cleared. Both share one outline, so
+// the cover never shows past the card's corners.
+constexpr int kChapterCardW = 500, kChapterCardH = 190;
+constexpr float kChapterCardRadius = 22;
+const Rect kChapterCardBody = Rect{0, 0, kChapterCardW, kChapterCardH}.inset(0.5f);
+
+Canvas chapterCard(const Fonts&) {
+    const Canvas sky = backdrop(kChapterCardW, kChapterCardH,
+                                {{{0, rgb(0x9A7BFF)}, {0.55f, rgb(0x6A48E8)}, {1, rgb(0x4A2DB8)}},
+                                 rgb(0xFFFFFF, 0.14f),
+                                 rgb(0xFFE9FF, 0.2f),
+                                 rgb(0x1A0F4A, 0.3f),
+                                 0x3Cu});
+    Canvas c(kChapterCardW, kChapterCardH);
+    const Mask shape = roundRectMask(kChapterCardW, kChapterCardH, kChapterCardBody, kChapterCardRadius);
+    fill(c, shape, [&sky](float x, float y) {
+        const Canvas::Px& px = sky.at(static_cast<int>(x), static_cast<int>(y));
+        return Color{px.r, px.g, px.b, 1};
+    });
+    innerHighlight(c, shape, rgb(0xFFFFFF, 0.35f), 3);
+    return c;
+}
+
+Canvas chapterCover(const Fonts&) {
+    Canvas c(kChapterCardW, kChapterCardH);
+    fill(c, roundRectMask(kChapterCardW, kChapterCardH, kChapterCardBody, kChapterCardRadius), rgb(0xFFFFFF));
+    return c;
+}
+
 // --- Full-colour rewards --------------------------------------------------------------------------
 
 const Color kGold = rgb(0xFFD54A), kGoldDeep = rgb(0xF0A020);
@@ -545,6 +578,8 @@ Family roundArt() {
         {"icon_gift", gift},
         {"star_box", starBox},
         {"popup_ribbon", popupRibbon},
+        {"chapter_card", chapterCard},
+        {"chapter_cover", chapterCover},
         {"dim", dim},
     };
 }
