@@ -66,6 +66,7 @@ void UIManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(UIManager, ShowOptionPopup));
     f.Handler(QV_OPERATION(UIManager, HideOptionPopup));
     f.Handler(QV_OPERATION(UIManager, HideReviewPopup));
+    f.Handler(QV_OPERATION(UIManager, OnClickedReviewButton));
     f.Handler(QV_OPERATION(UIManager, HideRewardPopup));
 }
 

@@ -51,6 +51,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     void HideOptionPopup();
     void ShowReviewPopup();
     void HideReviewPopup();
+    // The review popup's "Rate": the store page opens and the popup has done its work.
+    void OnClickedReviewButton();
     void ShowRewardPopup();
     void HideRewardPopup();
     void ShowFailedTutoPopup();

@@ -12,6 +12,7 @@
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/chapter_label.h"
+#include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
 
 namespace qv {
@@ -186,6 +187,10 @@ void UIManager::ShowReviewPopup() {
 }
 void UIManager::HideReviewPopup() {
     objPopupReview->Hide();
+}
+void UIManager::OnClickedReviewButton() {
+    Instance<MenuManager>().ShowReviewPage();
+    HideReviewPopup();
 }
 bool UIManager::IsActivedReviewPopup() const {
     return objPopupReview->IsActive();

@@ -171,6 +171,15 @@ TEST_F(UIManagerTest, TheChapterCardNamesTheChapterOfTheStageInPlay) {
     }
 }
 
+TEST_F(UIManagerTest, RateOpensTheStorePageAndClosesTheReviewPopup) {
+    ui().ShowReviewPopup();
+    const size_t opened = System::OpenedUrls().size();
+    ui().objPopupReview->element()->Find("imagePopupReviewPanel/objButtonReviewOK")->Get<Button>()->Click();
+    EXPECT_FALSE(ui().IsActivedReviewPopup());
+    EXPECT_EQ(System::OpenedUrls().size(), opened + 1);
+    EXPECT_EQ(keys::ReviewCheck.Read(), 1);
+}
+
 TEST_F(UIManagerTest, TheChargePopupShowsTheFrameOfItsItemOnly) {
     ui().ShowChargePopup(3);
     EXPECT_TRUE(ui().IsActivedChargePopup());
