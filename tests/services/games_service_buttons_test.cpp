@@ -17,11 +17,7 @@ namespace {
 
 class GamesServiceButtonsTest : public test::MainSceneTest {
   protected:
-    Element& Find(const std::string& path) {
-        Element* e = SceneManager::Get().active()->root().Find(path);
-        if (!e) ADD_FAILURE() << "no " << path;
-        return *e;
-    }
+    Element* Find(const std::string& path) { return SceneManager::Get().active()->root().Find(path); }
     // A press and a release on the middle of the element, through the event system.
     void Tap(const Element& e) {
         const Vec2 at = e.ScreenBounds().Center();
@@ -57,7 +53,9 @@ TEST_F(GamesServiceButtonsTest, TheMenuAndTheOptionPopupOpenTheLeaderboardAndThe
             Instance<UIManager>().ShowOptionPopup();
             game.Frames(1);
         }
-        Tap(Find(c.button));
+        const Element* button = Find(c.button);
+        ASSERT_NE(button, nullptr);
+        Tap(*button);
         // The first tap of a fresh install signs in first.
         game.RunFor(LocalGamesService::kSignInSeconds);
         EXPECT_TRUE(ScreenShown(c.screen));
