@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "platform/element.h"
 #include "platform/tween_pool.h"
@@ -15,8 +16,8 @@ namespace detail {
 
 namespace {
 constexpr uint32_t kDefaultTweens = 200;
-constexpr float kTwoPi = 6.28318530717959f;
 constexpr uint32_t kDefaultSequences = 50;
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 }  // namespace
 
 TweenPool& TweenPool::Get() {
