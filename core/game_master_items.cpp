@@ -25,9 +25,14 @@ constexpr int kAutoCompleteTwoMatchCount = 6;
 // ---- Items 1..3 ----
 
 void GameMaster::OnClickedButton1() {
-    if (isDelayMatchBreak || isAutoPlay || !isPlayable || !IsEnableReturnPrevTile()) return;
+    if (isDelayMatchBreak || isAutoPlay || !isPlayable) return;
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     UIManager& ui = Instance<UIManager>();
+    if (!IsEnableReturnPrevTile()) {
+        // Nothing to take back: the button says so rather than staying silent.
+        ui.ShakeItemButton(1);
+        return;
+    }
     if (player.item1Count <= 0) {
         ui.ShowChargePopup(1);
         return;

@@ -13,6 +13,11 @@ constexpr float kFocusScale = 1.15f;
 constexpr float kCoverAlpha = 0.375f;
 constexpr float kCoverFadeSeconds = 0.4f;
 constexpr int kTopLayer = 14;
+// The shake of a covered tile that was tapped: a tenth of the tile's width, three swings, short enough
+// that the next tap is never held up by it.
+constexpr float kRefusedShakeStrength = 7;
+constexpr int kRefusedShakeSwings = 3;
+constexpr float kRefusedShakeSeconds = 0.3f;
 }  // namespace
 
 void Tile::Bind(const Binder& b) {
@@ -169,6 +174,8 @@ void Tile::CheckAllBlockOverlap() {
 void Tile::SetFocusImageOrder() {
     if (isPressed) return;
     isPressed = true;
+    // A shake still running belongs to the tile's own place, which the face is about to leave.
+    Tweens::Kill(objBlockImages, true);
     objBlockImages->SetParent(Instance<GameMaster>().transFocusTilePoint, true);
     objBlockImages->localScale = {kFocusScale, kFocusScale};
 }
@@ -183,6 +190,11 @@ void Tile::SetDefaultImageOrder() {
 
 void Tile::OnClickedTile() {
     if (isEnable && tileLayerNumber != 0) Instance<GameMaster>().OnSelectedTile(this);
+}
+
+void Tile::OnPointerClick(const PointerEvent&) {
+    if (isOn && !isEnable && tileLayerNumber != 0)
+        Tweens::Shake(objBlockImages, kRefusedShakeStrength, kRefusedShakeSwings, kRefusedShakeSeconds);
 }
 
 void Tile::DebugLog_Down() {

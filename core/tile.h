@@ -56,6 +56,8 @@ class Tile : public Behaviour, public PointerHandler {
     void OnPointerExit(const PointerEvent&) override { DebugLog_Exit(); }
     void OnPointerUp(const PointerEvent&) override { DebugLog_Up(); }
     void OnDrop(const PointerEvent&) override { DebugLog_Drop(); }
+    // A tap that cannot pick: the covered tile shakes, so the player sees why nothing happened.
+    void OnPointerClick(const PointerEvent&) override;
 
     // The query rectangle: centred on the check box, half its width and height.
     Rect2 QueryRect() const;

@@ -58,14 +58,18 @@ void EventSystem::TrapBackKey() {
     const bool held = backKeyHeld();
     const bool isNewPress = held && !backWasHeld_;
     backWasHeld_ = held;
+    if (isNewPress || !held) backTrapped_ = false;
     if (!held) return;
     for (BackKeyTrap* trap : BackKeyTrap::All()) {
         if (!trap->element() || !trap->element()->activeInHierarchy()) continue;
-        backTaken_ = true;
+        backTaken_ = backTrapped_ = true;
         // The handler may close what holds the trap, so the list is not touched after it.
         if (isNewPress && trap->onBack) trap->onBack();
         return;
     }
+    // A press that closed a trap's screen stays the trap's until it is let go: a key held a few frames
+    // must not close what lay under the screen too.
+    backTaken_ = backTrapped_;
 }
 
 void EventSystem::Dispatch(const std::vector<Element*>& rootsInDrawOrder) {

@@ -134,6 +134,7 @@ class EventSystem {
     bool backLatched_ = false;  // pressed since the frame began
     bool backWasHeld_ = false;  // at the last dispatch, so a trap acts once per press
     bool backTaken_ = false;
+    bool backTrapped_ = false;  // a trap took the press that is held now
     void TrapBackKey();
 };
 

@@ -3,7 +3,9 @@
 #include "platform/tween.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 
 #include "platform/element.h"
 #include "platform/tween_pool.h"
@@ -15,6 +17,7 @@ namespace detail {
 namespace {
 constexpr uint32_t kDefaultTweens = 200;
 constexpr uint32_t kDefaultSequences = 50;
+constexpr float kTwoPi = 2 * std::numbers::pi_v<float>;
 }  // namespace
 
 TweenPool& TweenPool::Get() {
@@ -117,6 +120,11 @@ TweenValue TweenPool::Current(const TweenSlot& s) const {
             return TweenValue::Of(s.image->fillAmount);
         case TweenKind::Tint:
             return TweenValue::Of(s.element->color);
+        case TweenKind::Shake: {
+            // The place it rests at; the phase and the strength the shake was given stay.
+            const Vec2 rest = s.element->rect.anchoredPosition;
+            return {{rest.x, rest.y, s.curve.from.v[2], s.curve.from.v[3]}};
+        }
         case TweenKind::Value:
         case TweenKind::Callback:
             break;
@@ -154,6 +162,14 @@ void TweenPool::Apply(uint32_t index, TweenValue v) {
         case TweenKind::Tint:
             s.element->color = v.AsColor();
             break;
+        case TweenKind::Shake: {
+            // `from` holds the rest place; the curve runs the phase from 0 to the swings and the strength
+            // down to 0, so the end value puts the element back on its rest place exactly.
+            const Vec2 rest = s.curve.from.AsVec2();
+            const float phase = v.v[2], strength = v.v[3];
+            s.element->rect.anchoredPosition = {rest.x + strength * std::sin(kTwoPi * phase), rest.y};
+            break;
+        }
         case TweenKind::Value: {
             // The setter may kill its own tween: run it from outside the slot, put it back if still alive.
             std::function<void(float)> setter = std::move(s.setter);
@@ -335,6 +351,17 @@ TweenHandle Tweens::Fill(Element* e, float amount, float duration) {
 }
 TweenHandle Tweens::Tint(Element* e, Color to, float duration) {
     return detail::StartOn(TweenKind::Tint, e, "Tint", TweenValue::Of(to), duration);
+}
+
+TweenHandle Tweens::Shake(Element* e, float strength, int swings, float duration) {
+    detail::KillWhere([e](const TweenSlot& s) { return s.kind == TweenKind::Shake && s.element == e; }, true);
+    const TweenHandle h = detail::StartOn(TweenKind::Shake, e, "Shake", TweenValue{}, duration);
+    if (TweenSlot* s = TweenPool::Get().Live(h)) {
+        s->curve.from = {{0, 0, 0, strength}};
+        s->curve.to = {{0, 0, static_cast<float>(swings), 0}};
+        s->curve.ease = Ease::Linear;
+    }
+    return h;
 }
 
 TweenHandle Tweens::Value(const void* owner, float from, float to, float duration,

@@ -147,6 +147,11 @@ class Tweens {
     static TweenHandle FadeGroup(Element* element, float alpha, float duration);  // groupAlpha
     static TweenHandle Fill(Element* element, float amount, float duration);      // the Image's fillAmount
     static TweenHandle Tint(Element* element, Color to, float duration);          // color
+    // Shivers the element sideways about its place (rect.anchoredPosition), `swings` times to and fro, by
+    // up to `strength` units at first and dying away; it ends exactly where it began, killed with complete
+    // too. A new shake of an element that is shaking first puts it back, so shakes in a row never walk it
+    // off its place.
+    static TweenHandle Shake(Element* element, float strength, int swings, float duration);
     // A number from `from` to `to`, handed to `setter` every step (counters, bars). `owner` is what
     // Kill(owner) and Forget(owner) find it by.
     static TweenHandle Value(const void* owner, float from, float to, float duration,

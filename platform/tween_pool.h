@@ -16,7 +16,18 @@ class Image;
 
 namespace detail {
 
-enum class TweenKind : uint8_t { MoveLocal, MoveScreen, Scale, Fade, FadeGroup, Fill, Tint, Value, Callback };
+enum class TweenKind : uint8_t {
+    MoveLocal,
+    MoveScreen,
+    Scale,
+    Fade,
+    FadeGroup,
+    Fill,
+    Tint,
+    Shake,
+    Value,
+    Callback
+};
 
 constexpr uint32_t kNoSlot = UINT32_MAX;
 // Absorbs the rounding of a clock stepped by 1/60 s, so 24 frames finish a 0.4 s tween.

@@ -31,8 +31,12 @@ std::string ChapterWord(DataMaster::LanguageType language) {
 
 }  // namespace
 
+std::string ChapterLabel(DataMaster::LanguageType language, int chapter) {
+    return ChapterWord(language) + " " + std::to_string(chapter);
+}
+
 std::string ChapterStageLabel(DataMaster::LanguageType language, int chapter, int stageInChapter) {
-    return ChapterWord(language) + " " + std::to_string(chapter) + "-" + std::to_string(stageInChapter);
+    return ChapterLabel(language, chapter) + "-" + std::to_string(stageInChapter);
 }
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "platform/animator.h"
 #include "platform/fields.h"
 #include "platform/popup.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/data_master.h"
 #include "progress/player_info_manager.h"
@@ -21,6 +22,10 @@ constexpr float kGaugeStarFills[] = {0.225f, 0.5f, 0.775f};
 constexpr int kItemButtonCount = 3;
 // Item button n shows from the stage after this one (0-based).
 constexpr int kItemButtonAfterStage[kItemButtonCount] = {1, 3, 5};
+// The shake of an item button that has nothing to act on: a tenth of its width, three swings.
+constexpr float kRefusedShakeStrength = 10;
+constexpr int kRefusedShakeSwings = 3;
+constexpr float kRefusedShakeSeconds = 0.35f;
 
 }  // namespace
 
@@ -55,11 +60,13 @@ void UIManager::ListFields(Fields& f) {
     f.Numbered(QV_FIELD(textItemCount), "textItem", "Count", PlayerInfoManager::iItemCount);
     f.Ref(QV_FIELD(textClearChapterPer));
     f.Ref(QV_FIELD(textClearChapterStar));
+    f.Ref(QV_FIELD(textClearChapterTitle));
 
     f.Handler(QV_OPERATION(UIManager, HideChargePopup));
     f.Handler(QV_OPERATION(UIManager, ShowOptionPopup));
     f.Handler(QV_OPERATION(UIManager, HideOptionPopup));
     f.Handler(QV_OPERATION(UIManager, HideReviewPopup));
+    f.Handler(QV_OPERATION(UIManager, OnClickedReviewButton));
     f.Handler(QV_OPERATION(UIManager, HideRewardPopup));
 }
 
@@ -129,6 +136,12 @@ void UIManager::SetItemButtonAnimation(bool isOn) {
         animatorItemButtons[i]->Rewind();
         animatorItemButtons[i]->enabled = isOn;
     }
+}
+
+void UIManager::ShakeItemButton(int itemNum) {
+    if (itemNum < 1 || itemNum > kItemButtonCount) return;
+    Tweens::Shake(objItemButton[itemNum - 1], kRefusedShakeStrength, kRefusedShakeSwings,
+                  kRefusedShakeSeconds);
 }
 
 void UIManager::ShowAutoButton() {

@@ -32,6 +32,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     void SetItemButtons(int stageNum);
     void RefreshItemCountTexts();
     void SetItemButtonAnimation(bool isOn);
+    // An item pressed with nothing to act on: its button shakes.
+    void ShakeItemButton(int itemNum);
     void ShowAutoButton();
     void HideAutoButton();
     void ShowAutoLock();
@@ -49,6 +51,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     void HideOptionPopup();
     void ShowReviewPopup();
     void HideReviewPopup();
+    // The review popup's "Rate": the store page opens and the popup has done its work.
+    void OnClickedReviewButton();
     void ShowRewardPopup();
     void HideRewardPopup();
     void ShowFailedTutoPopup();
@@ -94,6 +98,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     std::vector<Text*> textItemCount;  // textItem1Count..textItem4Count
     Text* textClearChapterPer = nullptr;
     Text* textClearChapterStar = nullptr;
+    // The chapter's title on the card where its picture will go, until the chapter pictures exist.
+    Text* textClearChapterTitle = nullptr;
 
   private:
     Routine PlayFillStarGauge(float targetFillAmount);

@@ -11,6 +11,8 @@
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
+#include "screens/chapter_label.h"
+#include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
 
 namespace qv {
@@ -93,6 +95,8 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     const int chapter = PlayerInfoManager::GetChapterNum(player.currentStageNum - 1);
     const int first = rules::ChapterStart(chapter);
     const int size = rules::ChapterLength(chapter);
+    // Until the chapter pictures exist, the card where the picture goes names the chapter.
+    textClearChapterTitle->SetText(ChapterLabel(DataMaster::CurrentLanguage(), chapter));
     ShowChapterProgress(player.GetLastStage() + (isNewClear ? 0 : 1) - first, size);
 
     if (isNewClear) {
@@ -120,7 +124,8 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     imageGaugeBar->fillAmount = static_cast<float>(starCount) / static_cast<float>(box);
     co_await Wait(kBeforeButtons);
 
-    // D.
+    // D. The clear buttons come together, none before, so an eager tap cannot leave the popup early. (The
+    // chapter picture's button joins them once there is a gallery for it to open.)
     objButtonClearNext->SetActive(true);
     objButtonClearHome->SetActive(true);
 }
@@ -182,6 +187,10 @@ void UIManager::ShowReviewPopup() {
 }
 void UIManager::HideReviewPopup() {
     objPopupReview->Hide();
+}
+void UIManager::OnClickedReviewButton() {
+    Instance<MenuManager>().ShowReviewPage();
+    HideReviewPopup();
 }
 bool UIManager::IsActivedReviewPopup() const {
     return objPopupReview->IsActive();

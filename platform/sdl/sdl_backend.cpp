@@ -68,6 +68,11 @@ class SdlBackend : public Backend {
 
     void Draw(const std::vector<Element*>& rootsInDrawOrder) override {
         tree_->BuildDrawList(rootsInDrawOrder, size_);
+        // The window opens with its first frame, so it never stands black while the first scene loads.
+        if (!shown_) {
+            SDL_ShowWindow(window_);
+            shown_ = true;
+        }
         Clear();
         tree_->Submit();
         SDL_RenderPresent(renderer_);
@@ -98,6 +103,7 @@ class SdlBackend : public Backend {
     std::array<SDL_FingerID, kMaxFingers> fingers_{};
     bool focused_ = true;
     bool minimised_ = false;
+    bool shown_ = false;
     Uint64 lastFrame_ = 0, nextFrame_ = 0;
 };
 
@@ -271,8 +277,9 @@ std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& erro
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) SDL_Log("no audio: %s", SDL_GetError());
     // Touches arrive as touches only; mouse events made from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Hidden until the first frame is drawn (SdlBackend::Draw).
     SDL_Window* window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE);
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

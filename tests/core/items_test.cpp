@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui.h"
 #include "progress/player_info_manager.h"
 #include "screens/ui_manager.h"
 #include "support/main_scene.h"
@@ -69,6 +73,31 @@ TEST_F(ItemsTest, AnEmptyStockOpensTheChargePopupAndUsesNothing) {
     EXPECT_TRUE(ui.objFrameChargeItem[0]->activeSelf());
     EXPECT_FALSE(ui.objFrameChargeItem[1]->activeSelf());
     EXPECT_FALSE(BoardTile(1, 0).isOn);
+}
+
+TEST_F(ItemsTest, TakeBackWithNothingToTakeBackShakesItsButtonAndUsesNothing) {
+    UIManager& ui = Instance<UIManager>();
+    Element& button = *ui.objItemButton[0];
+    // With a stock and without one: the empty history answers first, not the charge popup.
+    for (int stock : {3, 0}) {
+        SCOPED_TRACE(stock);
+        DealTypes(2, {0, 1, 5});
+        player().item1Count = stock;
+        const Vec2 rest = button.rect.anchoredPosition;
+        button.Get<Button>()->Click();
+        float widest = 0;
+        for (int frame = 0; frame < 12; ++frame) {
+            game.Frames(1);
+            widest = std::max(widest, std::abs(button.rect.anchoredPosition.x - rest.x));
+            EXPECT_EQ(button.rect.anchoredPosition.y, rest.y);
+        }
+        EXPECT_GT(widest, 3) << "the button shakes";
+        game.RunFor(0.3);
+        EXPECT_EQ(button.rect.anchoredPosition, rest);
+        EXPECT_EQ(player().item1Count, stock);
+        EXPECT_FALSE(ui.IsActivedChargePopup());
+        EXPECT_FALSE(player().IsActiveWaitFrame());
+    }
 }
 
 TEST_F(ItemsTest, AutoMatchWithOneFreeSlotCompletesOnlyAPairInTheQueue) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine.h"
+#include "platform/tween.h"
 #include "support/main_scene.h"
 #include "support/pointer.h"
 
@@ -105,6 +109,32 @@ TEST_F(TileTest, APressDraggedOntoAnotherUncoveredTilePicksThatOne) {
     EXPECT_TRUE(from.isOn);
     EXPECT_FALSE(to.isOn);
     EXPECT_EQ(gm().listTileHistory, std::vector<Tile*>{&to});
+}
+
+TEST_F(TileTest, TappingACoveredTileShakesItAndPicksNothing) {
+    DealBlock();
+    Tile& covered = BoardTile(1, 0);
+    // Its upper left quarter, which (2, 0) leaves in sight.
+    const Rect box = covered.objChecker->ScreenBounds();
+    const Vec2 at{box.x + box.w / 4, box.y + box.h / 4};
+    Feed({test::Down(at.x, at.y), test::Up(at.x, at.y)});
+    float widest = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        widest = std::max(widest, std::abs(covered.objBlockImages->rect.anchoredPosition.x));
+        game.Frames(1);
+    }
+    EXPECT_GT(widest, 2) << "the face shakes";
+    game.RunFor(0.3);
+    EXPECT_EQ(covered.objBlockImages->rect.anchoredPosition, (Vec2{0, 0}));
+    EXPECT_TRUE(covered.isOn);
+    EXPECT_TRUE(gm().listTileHistory.empty());
+
+    // The tile that can be picked is picked, and does not shake.
+    Tile& open = BoardTile(2, 0);
+    const Vec2 o = ScreenOf(open);
+    Feed({test::Down(o.x, o.y), test::Up(o.x, o.y)});
+    EXPECT_FALSE(open.isOn);
+    EXPECT_FALSE(Tweens::IsTweening(open.objBlockImages));
 }
 
 TEST_F(TileTest, QueuePicturesAndCoveredTilesIgnoreClicks) {

@@ -161,12 +161,21 @@ TEST_F(LocalGamesServiceTest, TheScreensShowTheStoreAboveTheGameAndClose) {
         EXPECT_EQ(TextOf(row + "/textState"), i == 1 ? "Unlocked" : "Locked") << row;
     }
     EXPECT_EQ(TextOf("AchievementsScreen/imagePanel/rows/8/textTitle"), "500 Stage Clear");
-    // The back key closes the screen, as on a phone, and the game under it does not see the key.
+    // The back key closes the screen, as on a phone, and the game under it does not see that press, however
+    // long it is held; the next press is the game's.
+    Engine::Get().events().SetBackKeyHeld(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        game.Frames(1);
+        EXPECT_FALSE(Input::GetBackKey()) << "frame " << frame;
+    }
+    Engine::Get().events().SetBackKeyHeld(false);
+    game.Frames(1);
+    EXPECT_FALSE(Shown("AchievementsScreen"));
     Engine::Get().events().SetBackKeyHeld(true);
     game.Frames(1);
-    EXPECT_FALSE(Input::GetBackKey());
+    EXPECT_TRUE(Input::GetBackKey());
     Engine::Get().events().SetBackKeyHeld(false);
-    EXPECT_FALSE(Shown("AchievementsScreen"));
+    game.Frames(1);
     Tap(*SceneManager::Get().active()->root().Find("Canvas/buttonGame"));
     EXPECT_EQ(gameTaps, 1);
 }

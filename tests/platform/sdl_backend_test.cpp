@@ -66,6 +66,23 @@ TEST_F(SdlBackendTest, AResizedWindowGivesItsNewSize) {
     EXPECT_EQ(backend_->ScreenSize(), (Vec2{kH, kW}));
 }
 
+// The backend's window: the one window open, found among the ids SDL has handed out.
+SDL_Window* TheWindow() {
+    constexpr Uint32 kIdsToTry = 10000;
+    for (Uint32 id = 1; id < kIdsToTry; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    return nullptr;
+}
+
+TEST_F(SdlBackendTest, TheWindowAppearsWithItsFirstFrame) {
+    SDL_Window* window = TheWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) << "shown before anything is drawn";
+    backend_->Draw({&root_});
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN);
+}
+
 TEST_F(SdlBackendTest, MouseAndFingerPressesTapElements) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

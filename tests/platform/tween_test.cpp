@@ -1,5 +1,7 @@
 #include "platform/tween.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,6 +133,40 @@ TEST_F(TweenTest, EndActionRunsOnTheEndAndOnKillWithCompletionOnly) {
         EXPECT_FLOAT_EQ(a.localScale.x, c.scale);
         EXPECT_EQ(ended, c.endActions);
         EXPECT_FALSE(h.IsActive());
+    }
+}
+
+TEST_F(TweenTest, AShakeSwingsBothWaysDiesAwayAndEndsWhereItBegan) {
+    struct Case {
+        const char* name;
+        std::function<void()> midway;  // what happens 6 frames in
+    } cases[] = {
+        {"runs out", [] {}},
+        {"shaken again", [this] { Tweens::Shake(&a, 8, 3, 0.3f); }},
+        {"killed, completing", [this] { Tweens::Kill(&a, true); }},
+    };
+    const Vec2 rest{10, 20};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.rect.anchoredPosition = rest;
+        Tweens::Shake(&a, 8, 3, 0.3f);
+        float left = 0, right = 0, late = 0;
+        for (int frame = 1; frame <= 18; ++frame) {
+            Frames(1);
+            const float dx = a.rect.anchoredPosition.x - rest.x;
+            left = std::min(left, dx);
+            right = std::max(right, dx);
+            if (frame > 12) late = std::max(late, std::abs(dx));
+            EXPECT_EQ(a.rect.anchoredPosition.y, rest.y);
+            EXPECT_LE(std::abs(dx), 8);
+            if (frame == 6) c.midway();
+        }
+        EXPECT_LT(left, -2);
+        EXPECT_GT(right, 2);
+        EXPECT_LT(late, right) << "it dies away";
+        Frames(20);
+        EXPECT_EQ(a.rect.anchoredPosition, rest);
+        EXPECT_FALSE(Tweens::IsTweening(&a));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/popup.h"
+#include "platform/system.h"
 #include "platform/ui.h"
 #include "progress/stored_keys.h"
 #include "support/main_scene.h"
@@ -20,6 +22,14 @@ class UIManagerTest : public test::MainSceneTest {
         std::vector<bool> out;
         for (const Element* e : elements)
             out.push_back(e->activeSelf());
+        return out;
+    }
+    // The buttons a player can see and tap inside the clear popup.
+    std::vector<Element*> ClearButtonsShown() {
+        std::vector<Element*> out;
+        ui().objPopupClear->element()->ForEach([&](Element& e) {
+            if (e.Get<Button>() && e.activeInHierarchy()) out.push_back(&e);
+        });
         return out;
     }
 };
@@ -118,6 +128,56 @@ TEST_F(UIManagerTest, AReplayOfAnEarlierChapterShowsItWhole) {
         EXPECT_EQ(ui().textClearChapterPer->text(), "100%");
         EXPECT_EQ(ui().imageClearChapterCover->fillAmount, 0.0f);
     }
+}
+
+TEST_F(UIManagerTest, TheClearButtonsComeTogetherAtTheEndAndNoneBefore) {
+    keys::LastStageNum.Write(30);
+    player().currentStageNum = 30;
+    // When the buttons appear after the popup opens: after the star drop of a first clear, sooner otherwise.
+    const std::pair<bool, double> cases[] = {{true, 1.5}, {false, 0.7}};
+    for (auto [isNewClear, buttonsAt] : cases) {
+        SCOPED_TRACE(isNewClear ? "first clear" : "replay");
+        ui().HideAllPopup();
+        ui().ShowClearPopup(isNewClear, 6, false);
+        for (double t = 0; t < buttonsAt - 0.05; t += 0.1) {
+            EXPECT_EQ(ClearButtonsShown(), std::vector<Element*>{}) << t << " s in";
+            game.RunFor(0.1);
+        }
+        game.RunFor(0.1);
+        const std::vector<Element*> buttons = ClearButtonsShown();
+        ASSERT_EQ(buttons, (std::vector<Element*>{ui().objButtonClearHome, ui().objButtonClearNext}));
+        // Side by side with room between them: a thumb on one never lands on the other.
+        const Rect home = buttons[0]->ScreenBounds(), next = buttons[1]->ScreenBounds();
+        EXPECT_GT(next.x - (home.x + home.w), 10);
+        game.RunFor(1);  // the box bar's routine ends too
+    }
+}
+
+TEST_F(UIManagerTest, TheChapterCardNamesTheChapterOfTheStageInPlay) {
+    struct Case {
+        const char* language;
+        int stage;
+        const char* title;
+    } cases[] = {{"en", 0, "CHAPTER 1"},   {"en", 7, "CHAPTER 1"},     {"en", 8, "CHAPTER 2"},
+                 {"en", 20, "CHAPTER 3"},  {"en", 1499, "CHAPTER 76"}, {"de", 20, "Kapitel 3"},
+                 {"ja", 8, "チャプター 2"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(System::SetLanguageOverride(c.language));
+        keys::LastStageNum.Write(c.stage);
+        player().currentStageNum = c.stage;
+        ui().ShowClearPopup(false, 0, false);
+        EXPECT_EQ(ui().textClearChapterTitle->text(), c.title) << c.language << " " << c.stage;
+        game.RunFor(1);
+    }
+}
+
+TEST_F(UIManagerTest, RateOpensTheStorePageAndClosesTheReviewPopup) {
+    ui().ShowReviewPopup();
+    const size_t opened = System::OpenedUrls().size();
+    ui().objPopupReview->element()->Find("imagePopupReviewPanel/objButtonReviewOK")->Get<Button>()->Click();
+    EXPECT_FALSE(ui().IsActivedReviewPopup());
+    EXPECT_EQ(System::OpenedUrls().size(), opened + 1);
+    EXPECT_EQ(keys::ReviewCheck.Read(), 1);
 }
 
 TEST_F(UIManagerTest, TheChargePopupShowsTheFrameOfItsItemOnly) {

@@ -43,8 +43,12 @@ const PictureCase kPictures[] = {
     {"gauge_fill", 400, 32, false},
     {"icon_option", 96, 96, false},
     {"icon_close", 64, 64, false},
+    {"icon_leaderboard", 96, 96, false},
+    {"icon_achievement", 96, 96, false},
     {"icon_gift", 128, 128, false},
     {"popup_ribbon", 480, 110, false},
+    {"chapter_card", 500, 190, false},
+    {"chapter_cover", 500, 190, false},
     {"dim", 8, 8, true},
 };
 

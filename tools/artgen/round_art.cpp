@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "backdrop.h"
 #include "draw.h"
 #include "picture.h"
 #include "shapes.h"
@@ -339,6 +340,67 @@ Canvas adIcon(const Fonts&) {
     });
 }
 
+Canvas leaderboardIcon(const Fonts&) {
+    // A podium of three bars, the winner's in the middle under a star.
+    const Rect bars[] = {{12, 46, 22, 38}, {37, 28, 22, 56}, {62, 58, 22, 26}};
+    const std::vector<Vec> star = starCorners({48, 14}, 13, 6);
+    return whiteIcon(kSmallIcon, [&](Vec p) {
+        float d = sdPolygon(p, star) - 1.5f;
+        for (const Rect& bar : bars)
+            d = unionOf(d, sdRoundRect(p, bar, 4));
+        return d;
+    });
+}
+
+Canvas achievementIcon(const Fonts&) {
+    // A cup with two handles on a stem and a stepped foot.
+    constexpr Vec kBowl{48, 28};
+    constexpr float kBowlWidth = 23, kBowlDepth = 28, kHandleRadius = 10, kHandleStroke = 6;
+    const Rect rim{25, 12, 46, 17}, stem{43, 52, 10, 14}, foot{31, 64, 34, 8}, base{25, 71, 46, 11};
+    return whiteIcon(kSmallIcon, [&](Vec p) {
+        // The lower half of an ellipse under a straight rim.
+        const float bowl = std::max(sdEllipse(p, kBowl, kBowlWidth, kBowlDepth), kBowl.y - p.y);
+        const float handles = unionOf(std::fabs(sdCircle(p, {kBowl.x - 24, 32}, kHandleRadius)),
+                                      std::fabs(sdCircle(p, {kBowl.x + 24, 32}, kHandleRadius))) -
+                              kHandleStroke * 0.5f;
+        float d = unionOf(unionOf(sdRoundRect(p, rim, 3), bowl), handles);
+        d = unionOf(d, sdRoundRect(p, stem, 2));
+        return unionOf(d, unionOf(sdRoundRect(p, foot, 3), sdRoundRect(p, base, 4)));
+    });
+}
+
+// --- The chapter card of the clear popup ---------------------------------------------------------
+
+// Where the chapter picture will go: a violet card in the ribbon's colours that the chapter's title is
+// written on, and the cover laid over it as the chapter's stages are cleared. Both share one outline, so
+// the cover never shows past the card's corners.
+constexpr int kChapterCardW = 500, kChapterCardH = 190;
+constexpr float kChapterCardRadius = 22;
+const Rect kChapterCardBody = Rect{0, 0, kChapterCardW, kChapterCardH}.inset(0.5f);
+
+Canvas chapterCard(const Fonts&) {
+    const Canvas sky = backdrop(kChapterCardW, kChapterCardH,
+                                {{{0, rgb(0x9A7BFF)}, {0.55f, rgb(0x6A48E8)}, {1, rgb(0x4A2DB8)}},
+                                 rgb(0xFFFFFF, 0.14f),
+                                 rgb(0xFFE9FF, 0.2f),
+                                 rgb(0x1A0F4A, 0.3f),
+                                 0x3Cu});
+    Canvas c(kChapterCardW, kChapterCardH);
+    const Mask shape = roundRectMask(kChapterCardW, kChapterCardH, kChapterCardBody, kChapterCardRadius);
+    fill(c, shape, [&sky](float x, float y) {
+        const Canvas::Px& px = sky.at(static_cast<int>(x), static_cast<int>(y));
+        return Color{px.r, px.g, px.b, 1};
+    });
+    innerHighlight(c, shape, rgb(0xFFFFFF, 0.35f), 3);
+    return c;
+}
+
+Canvas chapterCover(const Fonts&) {
+    Canvas c(kChapterCardW, kChapterCardH);
+    fill(c, roundRectMask(kChapterCardW, kChapterCardH, kChapterCardBody, kChapterCardRadius), rgb(0xFFFFFF));
+    return c;
+}
+
 // --- Full-colour rewards --------------------------------------------------------------------------
 
 const Color kGold = rgb(0xFFD54A), kGoldDeep = rgb(0xF0A020);
@@ -542,9 +604,13 @@ Family roundArt() {
         {"icon_lock", lockIcon},
         {"icon_auto", autoIcon},
         {"icon_ad", adIcon},
+        {"icon_leaderboard", leaderboardIcon},
+        {"icon_achievement", achievementIcon},
         {"icon_gift", gift},
         {"star_box", starBox},
         {"popup_ribbon", popupRibbon},
+        {"chapter_card", chapterCard},
+        {"chapter_cover", chapterCover},
         {"dim", dim},
     };
 }
