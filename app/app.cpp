@@ -27,6 +27,11 @@ constexpr const char* kPrefsFile = "prefs.sqlite";
 }  // namespace
 
 int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.editor) {
+        // Said plainly rather than started: the editor's screens do not exist yet.
+        err << "quorvel: the level editor is not built yet\n";
+        return 2;
+    }
     if (options.lang && !System::SetLanguageOverride(*options.lang)) {
         err << "quorvel: unknown language code \"" << *options.lang << "\"\n" << Usage();
         return 2;

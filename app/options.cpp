@@ -31,7 +31,7 @@ const char* Usage() {
            "  --lang CODE         UI language instead of the system's (en, ko, ja, zh-Hans, zh-Hant, ar, hi, "
            "...)\n"
            "  --seed N            seed every random generator, so a run repeats exactly\n"
-           "  --editor            start the level editor\n"
+           "  --editor            the level editor (not built yet: says so and exits)\n"
            "  --unlock            everything unlocked\n"
            "  --stage-db FILE     read the stages from FILE instead of the built-in database\n"
            "  --play N            deal stage index N at once (a designer's shortcut)\n"

@@ -64,6 +64,7 @@ TEST(StartUpTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
         {"--headless --script - --stage-db /nonexistent/stages.csv", "/nonexistent/stages.csv"},
         {"--headless --script - --lang xx", "unknown language code \"xx\""},
         {"--headless --script " + dir.path().string(), "\"" + dir.path().string() + "\" is a folder"},
+        {"--editor", "the level editor is not built yet"},
     };
     for (const auto& [flags, message] : cases) {
         const ProgramRun run = test::RunProgram(flags, "", dir.path());
