@@ -106,9 +106,11 @@ Routine GameMaster::PlayGameClear() {
             stars = 0;
             isFullBox = true;
         }
+        // The stars and the stage are one clear, saved at once: a crash between two saves would leave the
+        // stars counted and the stage to clear again, which would count them twice.
         keys::GetStarCount.Write(stars);
+        player.WriteLastStageNum();
         Prefs::Save();
-        player.SaveLastStageNum();
     }
     UIManager& ui = Instance<UIManager>();
     ui.ShowClearPopup(isNewClear, stars, isFirstBox);

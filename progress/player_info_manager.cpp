@@ -4,8 +4,8 @@
 
 #include "core/rules/chapters.h"
 #include "platform/fields.h"
-#include "platform/popup.h"
 #include "platform/launch.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progress/data_master.h"
@@ -154,10 +154,15 @@ int PlayerInfoManager::GetLastStage() {
 }
 
 void PlayerInfoManager::SaveLastStageNum() {
-    if (currentStageNum <= GetLastStage()) return;
+    if (WriteLastStageNum()) Prefs::Save();
+}
+
+bool PlayerInfoManager::WriteLastStageNum() {
+    // The stored stage never decreases.
+    if (currentStageNum <= GetLastStage()) return false;
     currentStageNum = std::min(currentStageNum, DataMaster::stageMax);
     keys::LastStageNum.Write(currentStageNum);
-    Prefs::Save();
+    return true;
 }
 
 void PlayerInfoManager::ChangeCurrentStageToLast() {

@@ -36,6 +36,9 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void Init();
     int GetLastStage();
     void SaveLastStageNum();
+    // SaveLastStageNum's write without its save, for an operation that saves it together with other keys;
+    // whether it wrote.
+    bool WriteLastStageNum();
     void ChangeCurrentStageToLast();
     void ChangeCurrentStageNum(int num);
     void AddCurrentStageNum();
