@@ -101,9 +101,27 @@ std::vector<std::string_view> Split(std::string_view path) {
     return parts;
 }
 
+// A coordinate as short as it reads exactly: 1976, 412.5.
+std::string Number(float v) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, ec == std::errc() ? end : text);
+}
+
 // A wait or a run of frames longer than an hour of game time is a slip (1e300 would never end).
 constexpr int kMaxWaitSeconds = 3600;
 constexpr int kMaxFrames = kMaxWaitSeconds * 60;
+
+// Where a pointer touches the element (its centre), or an error when that lies off the screen, where no
+// finger reaches.
+bool ScreenPoint(const Element& target, Vec2& point, std::string& error) {
+    point = target.ScreenBounds().Center();
+    const Vec2 screen = Engine::Get().backend().ScreenSize();
+    if (point.x >= 0 && point.x < screen.x && point.y >= 0 && point.y < screen.y) return true;
+    error = "\"" + target.FullPath() + "\" lies at (" + Number(point.x) + ", " + Number(point.y) +
+            "), off the " + Number(screen.x) + "x" + Number(screen.y) + " screen";
+    return false;
+}
 
 // One frame of the game with drawing; a script sees exactly what a player would.
 void Frame() {
@@ -198,7 +216,7 @@ bool ScriptRunner::TapPoint(Element& target, Vec2& point, std::string& error) co
         error = "\"" + target.FullPath() + "\" is not shown";
         return false;
     }
-    point = target.ScreenBounds().Center();
+    if (!ScreenPoint(target, point, error)) return false;
     Scene* scene = SceneManager::Get().active();
     Element* hit = Engine::Get().events().Raycast(scene->RootsInDrawOrder(), point);
     for (Element* e = hit; e; e = e->parent())
@@ -237,8 +255,8 @@ json ScriptRunner::Press(const std::string& path) {
 json ScriptRunner::Release(const std::string& path) {
     std::string error;
     Element* target = Resolve(path, error);
-    if (!target) return Error(error);
-    const Vec2 at = target->ScreenBounds().Center();
+    Vec2 at;
+    if (!target || !ScreenPoint(*target, at, error)) return Error(error);
     EventSystem& events = Engine::Get().events();
     events.Queue({RawPointer::Kind::Move, 0, at});
     events.Queue({RawPointer::Kind::Up, 0, at});
@@ -252,8 +270,8 @@ json ScriptRunner::Drag(const std::string& from, const std::string& to) {
     Vec2 a;
     if (!start || !TapPoint(*start, a, error)) return Error(error);
     Element* end = Resolve(to, error);
-    if (!end) return Error(error);
-    const Vec2 b = end->ScreenBounds().Center();
+    Vec2 b;
+    if (!end || !ScreenPoint(*end, b, error)) return Error(error);
     EventSystem& events = Engine::Get().events();
     events.Queue({RawPointer::Kind::Down, 0, a});
     Frame();

@@ -196,6 +196,8 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     // Where the board rests, and where it waits off screen while a board is dealt.
     static constexpr Vec2 kBoardRest{5, 120};
     static constexpr Vec2 kBoardParked{3000, 120};
+    // The board waits off screen: no player can reach its tiles.
+    bool IsBoardParked() const;
 
   private:
     // Makes the overlap index answer for the tiles' current places; cheap when the board has not moved.

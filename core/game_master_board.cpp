@@ -149,6 +149,12 @@ void GameMaster::Preload() {
     InitValable();
     InitTileQueue();
     SetTileTables();
+    // The counts follow the board that lies ready, as after any deal.
+    RefreshLeftBlockCount();
+}
+
+bool GameMaster::IsBoardParked() const {
+    return objTileSlot->rect.anchoredPosition == kBoardParked;
 }
 
 void GameMaster::RefreshTileMap() {

@@ -22,7 +22,8 @@ constexpr const char* kQueueWarningState = "Animation_Queue_Warning";
 }  // namespace
 
 void GameMaster::OnSelectedTile(Tile* tile) {
-    if (!isPlayable || IsFulledQueue()) return;
+    // A parked board waits for its deal (the menu's preloaded board, a deal before its slide-in).
+    if (!isPlayable || IsFulledQueue() || IsBoardParked()) return;
     selectedTile = tile;
 
     RemoveTileFromTable(tile);

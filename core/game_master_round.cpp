@@ -1,7 +1,7 @@
 // The course of one round: the deal, the clear with its star box and the loss, then next, retry, continue
 // or the way home; the option popup, the back key and the pause.
 
-#include <algorithm>
+#include <iterator>
 
 #include "core/game_master.h"
 #include "core/rules/star_box.h"
@@ -91,24 +91,26 @@ Routine GameMaster::PlayGameClear() {
     const int stage = player.currentStageNum;
     const bool isNewClear = stage > player.GetLastStage();
     bool isFullBox = false;
-    // A count below zero (a damaged or edited store) reads as an empty box.
-    int stars = std::max(0, keys::GetStarCount.Read());
+    const bool isFirstBox = rules::IsFirstBox(stage);
+    // A count out of range (a damaged or edited store) reads as an empty box, or a full one.
+    int stars = keys::GetStarCount.ReadWithin(0, rules::BoxSize(isFirstBox));
     co_await NextFrame();
 
     for (int i = 0; i < static_cast<int>(std::size(kAchievementStages)); ++i)
         if (stage == kAchievementStages[i]) Instance<GPGManager>().OnUnlockAchievement(i + 1);
     co_await Wait(kClearPopupDelay);
 
-    const bool isFirstBox = rules::IsFirstBox(stage);
     if (isNewClear) {
         stars += rules::kStarsPerClear;
         if (stars >= rules::BoxSize(isFirstBox)) {
             stars = 0;
             isFullBox = true;
         }
+        // The stars and the stage are one clear, saved at once: a crash between two saves would leave the
+        // stars counted and the stage to clear again, which would count them twice.
         keys::GetStarCount.Write(stars);
+        player.WriteLastStageNum();
         Prefs::Save();
-        player.SaveLastStageNum();
     }
     UIManager& ui = Instance<UIManager>();
     ui.ShowClearPopup(isNewClear, stars, isFirstBox);

@@ -4,8 +4,8 @@
 
 #include "core/rules/chapters.h"
 #include "platform/fields.h"
-#include "platform/popup.h"
 #include "platform/launch.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progress/data_master.h"
@@ -118,9 +118,9 @@ void PlayerInfoManager::Init() {
     selectedPattern = 0;
     Instance<ResourceManager>().SelectedSkinNum = selectedTile;
 
-    // A count stored below zero (a damaged or edited store) reads as none.
+    // A count stored out of range (a damaged or edited store) reads as the nearest one the game can hold.
     for (int n = 1; n <= iItemCount; ++n)
-        ItemCountRef(n) = std::max(0, keys::ItemCount.Read(n));
+        ItemCountRef(n) = keys::ItemCount.ReadWithin(n, 0, iItemCountMax);
 
     userId = keys::UserID.Read();
     if (userId.empty()) userId = DefaultUserId(System::GetSystemLanguage());
@@ -143,7 +143,7 @@ void PlayerInfoManager::Init() {
 
 int PlayerInfoManager::GetLastStage() {
     // A stored stage outside the game's range (a damaged or edited store) reads as the nearest one.
-    const int v = std::clamp(keys::LastStageNum.Read(), kNoStage, DataMaster::stageMax - 1);
+    const int v = keys::LastStageNum.ReadWithin(kNoStage, DataMaster::stageMax - 1);
     if (v + 1 >= DataMaster::stageMax) {
         // With every stage cleared the last one stays the one to play.
         IsClearMax = true;
@@ -154,10 +154,15 @@ int PlayerInfoManager::GetLastStage() {
 }
 
 void PlayerInfoManager::SaveLastStageNum() {
-    if (currentStageNum <= GetLastStage()) return;
+    if (WriteLastStageNum()) Prefs::Save();
+}
+
+bool PlayerInfoManager::WriteLastStageNum() {
+    // The stored stage never decreases.
+    if (currentStageNum <= GetLastStage()) return false;
     currentStageNum = std::min(currentStageNum, DataMaster::stageMax);
     keys::LastStageNum.Write(currentStageNum);
-    Prefs::Save();
+    return true;
 }
 
 void PlayerInfoManager::ChangeCurrentStageToLast() {

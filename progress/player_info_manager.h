@@ -20,6 +20,9 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
   public:
     // A count at or above this is never raised.
     static constexpr int iItemCountLimit = 999;
+    // The highest count the game can store: its largest single payment (10, the daily bonus's last day)
+    // made just under the limit. A stored count is read within 0..iItemCountMax.
+    static constexpr int iItemCountMax = iItemCountLimit - 1 + 10;
     static constexpr int iItemCount = 4;
     static constexpr float fRewardOKDelay = 0.8f;
     static constexpr float fBackKeyRepeat = 0.5f;
@@ -36,6 +39,9 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void Init();
     int GetLastStage();
     void SaveLastStageNum();
+    // SaveLastStageNum's write without its save, for an operation that saves it together with other keys;
+    // whether it wrote.
+    bool WriteLastStageNum();
     void ChangeCurrentStageToLast();
     void ChangeCurrentStageNum(int num);
     void AddCurrentStageNum();

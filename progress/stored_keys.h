@@ -4,6 +4,7 @@
 // and an absent value, or one of another type, reads as the key's one default. A new key is one row of the
 // table below.
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -77,6 +78,12 @@ struct Key {
             return Prefs::GetString(name, def);
     }
 
+    // A stored count kept within lo..hi, so that no arithmetic on it can overflow: a damaged or edited store
+    // reads as the nearest count the game could have written.
+    int ReadWithin(int lo, int hi) const requires(kind == PrefKind::Int) {
+        return std::clamp(Read(), lo, hi);
+    }
+
     // Held until the store's next Save.
     template <StorableAs<T> V>
     void Write(const V& value) const {
@@ -106,6 +113,9 @@ struct Family {
     T Read(int n) const {
         const std::optional<Key<T>> key = Member(n);
         return key ? key->Read() : T(def);
+    }
+    int ReadWithin(int n, int lo, int hi) const requires(kind == PrefKind::Int) {
+        return std::clamp(Read(n), lo, hi);
     }
     template <StorableAs<T> V>
     void Write(int n, const V& value) const {

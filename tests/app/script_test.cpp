@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -18,6 +19,8 @@
 
 namespace qv {
 namespace {
+
+using ::testing::MatchesRegex;
 
 class ScriptTest : public ::testing::Test {
   protected:
@@ -208,6 +211,22 @@ TEST_F(ScriptTest, TapsGoThroughThePointerAndHandlersByName) {
     EXPECT_EQ(state["state"]["Title"]["textNowLoading"], "로딩 중");
     Run("wait 3");
     EXPECT_EQ(Run("state")["scene"], "MainScene");
+}
+
+TEST_F(ScriptTest, APointerOffTheScreenIsRefusedWithWhereItWouldLand) {
+    // The agreement panel slides off to the right, as the board does while a deal waits.
+    Instance<Title>().objAgreementFrame->rect.anchoredPosition.x += 5000;
+    for (const char* line :
+         {"tap buttonAgreement0", "press buttonAgreement0", "release buttonAgreement0",
+          "drag buttonAgreement0 buttonAgreement1", "drag imageTitleBg buttonAgreement0"}) {
+        SCOPED_TRACE(line);
+        const nlohmann::json answer = Run(line);
+        EXPECT_FALSE(answer["ok"]);
+        EXPECT_THAT(
+            answer.value("error", ""),
+            MatchesRegex(".*buttonAgreement0\" lies at \\([0-9.]+, [0-9.]+\\), off the 720x1280 screen"));
+    }
+    EXPECT_FALSE(Instance<Title>().objAgreementMarks[0]->activeSelf());
 }
 
 }  // namespace

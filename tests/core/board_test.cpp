@@ -293,6 +293,14 @@ TEST_F(BoardTest, SkinChangeRenewsFacesOfBoardAndQueue) {
     EXPECT_EQ(queued.imageBlock->sprite, resources.GetSpriteTiles(gm().arrayQueueTileTypes[0]));
 }
 
+TEST_F(BoardTest, ThePreloadedBoardIsCountedAsDealt) {
+    Instance<StageMapManager>().listStageDB.assign(4, StageRecord(Join(Row(1, 0, 9), Row(2, 0, 3))));
+    Instance<PlayerInfoManager>().currentStageNum = 3;
+    gm().Preload();
+    EXPECT_EQ(gm().leftCount, 12);
+    EXPECT_EQ(gm().totalCount, 12);
+}
+
 TEST_F(BoardTest, NewRoundStartsPlayableWithAnEmptyQueue) {
     Deal(5, StageRecord(Row(1, 0, 6)));
     SettleBoard();

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/prefs.h"
+#include "progress/stored_keys.h"
 #include "support/main_scene.h"
 
 namespace qv::test {
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -228,6 +231,26 @@ TEST_P(StageClearTest, ClearedWhenAtMostTwoTilesAreLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TileCounts, StageClearTest, ::testing::Values(ClearCase{25, 1}, ClearCase{24, 0}));
+
+TEST_F(QueueTest, AParkedBoardTakesNoPick) {
+    // The menu's loading left its preloaded board parked, waiting for the play button; a round's deal waits
+    // there until its slide-in.
+    for (const bool isRound : {false, true}) {
+        SCOPED_TRACE(isRound ? "a round's deal" : "the preloaded board");
+        if (isRound) Deal(1, RowStage(6, 2));
+        ASSERT_TRUE(gm().IsBoardParked());
+        Tile* tile = nullptr;
+        gm().ForEachBoardTile([&](Tile& t) {
+            if (!tile && t.isOn) tile = &t;
+        });
+        ASSERT_NE(tile, nullptr);
+        Pick(*tile, kSettle);
+        EXPECT_TRUE(tile->isOn);
+        EXPECT_THAT(Queue(), Each(kNo));
+        EXPECT_THAT(gm().listTileHistory, IsEmpty());
+        EXPECT_FALSE(Prefs::HasKey(keys::LastStageNum.name)) << "a stage nobody played was cleared";
+    }
+}
 
 TEST_F(QueueTest, APickRightAfterTheSlideInUncoversTheTileUnderIt) {
     // Layer 2's tile 0 lies over layer 1's tile 0 and nothing else.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/local/house_ads.h"
@@ -63,13 +66,25 @@ TEST_F(RoundTest, AFirstClearFillsTheStarBoxAndPaysItsReward) {
     }
 }
 
-TEST_F(RoundTest, ANegativeStoredStarCountCountsAsAnEmptyBox) {
-    keys::LastStageNum.Write(5);
-    keys::GetStarCount.Write(-40);
-    PlayToClear(6);
-    game.RunFor(0.5);
-    EXPECT_EQ(test::Stored(keys::GetStarCount), 3);
-    EXPECT_EQ(ui().textGetStarCount->text(), "3 / 30");
+TEST_F(RoundTest, AStoredStarCountOutOfRangeCountsAsAnEmptyBoxOrAFullOne) {
+    struct Case {
+        int stored, after;
+        bool isFullBox;
+    };
+    // The box of stage 6 holds 30.
+    for (const Case c :
+         {Case{-40, 3, false}, Case{INT_MIN, 3, false}, Case{31, 0, true}, Case{INT_MAX, 0, true}}) {
+        SCOPED_TRACE(c.stored);
+        keys::LastStageNum.Write(5);
+        keys::GetStarCount.Write(c.stored);
+        PlayToClear(6);
+        game.RunFor(0.5);
+        EXPECT_EQ(test::Stored(keys::GetStarCount), c.after);
+        EXPECT_EQ(ui().textGetStarCount->text(), std::to_string(c.after) + " / 30");
+        game.RunFor(1.5);
+        EXPECT_EQ(player().IsActiveRewardResultPopup(), c.isFullBox);
+        player().HideRewardResultPopup();
+    }
 }
 
 TEST_F(RoundTest, AClearAgainAddsNothing) {

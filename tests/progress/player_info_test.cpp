@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <utility>
 
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -86,10 +88,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     false, 0}),
     [](const ::testing::TestParamInfo<LastStageCase>& param) { return std::string(param.param.what); });
 
-TEST_F(PlayerInfoTest, ANegativeStoredCountReadsAsNone) {
+TEST_F(PlayerInfoTest, AStoredCountOutOfRangeReadsAsTheNearestOneTheGameCanHold) {
+    constexpr int kMax = PlayerInfoManager::iItemCountMax;
+    // One case per item: what is stored, what the game reads.
+    const std::pair<int, int> cases[] = {{-3, 0}, {INT_MIN, 0}, {kMax, kMax}, {INT_MAX, kMax}};
     keys::FirstLogin.Write(1);
-    keys::ItemCount.Write(2, -3);
-    EXPECT_EQ(StartApp().item2Count, 0);
+    for (int n = 1; n <= 4; ++n)
+        keys::ItemCount.Write(n, cases[n - 1].first);
+    PlayerInfoManager& player = StartApp();
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(player.ItemCount(n), cases[n - 1].second) << "stored " << cases[n - 1].first;
 }
 
 TEST_F(PlayerInfoTest, OnlyAClearBeyondTheLastOneIsStored) {

@@ -13,11 +13,12 @@
 
 namespace qv::test {
 
-Program::Program(const std::filesystem::path& dir, const std::string& arguments) {
+Program::Program(const std::filesystem::path& dir, const std::string& arguments,
+                 const std::string& launcher) {
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
-    const std::string command =
-        "exec " + std::string(QUORVEL_BINARY) + " --headless --script - " + arguments + " 2>err.txt";
+    const std::string command = "exec " + launcher + " " + std::string(QUORVEL_BINARY) +
+                                " --headless --script - " + arguments + " 2>err.txt";
     pid_ = fork();
     if (pid_ == 0) {
         dup2(toChild[0], STDIN_FILENO);

@@ -15,8 +15,9 @@ namespace qv::test {
 
 class Program {
   public:
-    // Starts QUORVEL_BINARY --headless --script - with these arguments, in `dir`.
-    Program(const std::filesystem::path& dir, const std::string& arguments);
+    // Starts QUORVEL_BINARY --headless --script - with these arguments, in `dir`; `launcher` goes before the
+    // program on the command line, as for RunProgram.
+    Program(const std::filesystem::path& dir, const std::string& arguments, const std::string& launcher = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
