@@ -4,8 +4,8 @@
 
 #include "core/rules/chapters.h"
 #include "platform/fields.h"
-#include "platform/popup.h"
 #include "platform/launch.h"
+#include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progress/data_master.h"
@@ -20,6 +20,7 @@ QV_REGISTER_BEHAVIOUR(PlayerInfoManager);
 namespace {
 
 constexpr int kNoStage = -1;
+constexpr int kLastStage = DataMaster::stageMax - 1;
 constexpr int kFirstLoginItemFloor = 4;
 constexpr int kFirstLoginItemCount = 5;
 
@@ -165,12 +166,13 @@ void PlayerInfoManager::ChangeCurrentStageToLast() {
     currentStageNum = std::min(last < DataMaster::stageMax ? last + 1 : last, DataMaster::stageMax);
 }
 
+// The setters stop at the last stage, 1499: there is no stage 1500 to play, nor a button for it.
 void PlayerInfoManager::ChangeCurrentStageNum(int num) {
-    currentStageNum = std::min(num, DataMaster::stageMax);
+    currentStageNum = std::min(num, kLastStage);
 }
 
 void PlayerInfoManager::AddCurrentStageNum() {
-    if (currentStageNum < DataMaster::stageMax) ++currentStageNum;
+    if (currentStageNum < kLastStage) ++currentStageNum;
 }
 
 int PlayerInfoManager::GetChapterNum(int mCurrentStage) {
