@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/script.h"
+#include "core/rules/stage_text.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -24,6 +25,19 @@ constexpr const char* kFirstScene = "HeadScene";
 constexpr const char* kPlayScene = "MainScene";
 constexpr const char* kPrefsFile = "prefs.sqlite";
 
+// The stages of a database text, read as the game will read it; what it drops the game reports itself.
+int PlayableStages(std::string_view stageText) {
+    const size_t records =
+        rules::ReadStageText(stageText, rules::RecordKind::kGame, [](const rules::DroppedPiece&) {}).size();
+    return rules::PlayableStageCount(records);
+}
+
+std::string StagesText(int stages) {
+    if (stages == 0) return "the stage database holds no stage";
+    if (stages == 1) return "there is 1 stage, index 0";
+    return "there are " + std::to_string(stages) + " stages, indexes 0 to " + std::to_string(stages - 1);
+}
+
 }  // namespace
 
 int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
@@ -43,6 +57,15 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
         Files::UseStageText(std::move(*text));
+    }
+    if (options.play) {
+        const int stages = PlayableStages(Files::BuiltinStageText());
+        if (*options.play >= stages) {
+            err << "quorvel: --play " << *options.play << " is past the last stage: " << StagesText(stages)
+                << "\n"
+                << Usage();
+            return 2;
+        }
     }
     std::ifstream scriptFile;
     if (options.script && *options.script != "-") {

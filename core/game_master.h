@@ -135,6 +135,8 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     std::vector<Tile*> FindMatchAuto() const;
 
     // ---- The round (game_master_round.cpp) ----
+    // Whether a round can start on the stage in play: it has a record (the editor deals none, and can).
+    bool CanStartRound() const;
     void InitGame(bool isRetry);
     // Stops what the round left pending: the loss count-down, the loss and the match removal.
     void StopRoundRoutines();

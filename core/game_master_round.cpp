@@ -5,9 +5,9 @@
 
 #include "core/game_master.h"
 #include "core/rules/star_box.h"
+#include "core/stage_map_manager.h"
 #include "platform/popup.h"
 #include "platform/prefs.h"
-#include "progress/data_master.h"
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/menu_manager.h"
@@ -22,7 +22,6 @@ namespace {
 
 using EventType = AnalyticsManager::EventType;
 
-constexpr int kLastStage = DataMaster::stageMax - 1;
 constexpr float kClearPopupDelay = 0.4f;
 constexpr float kAfterClearPopup = 1.5f;
 constexpr float kAdShowTime = 0.5f;
@@ -40,7 +39,18 @@ constexpr int kAchievementStages[] = {9, 24, 49, 99, 149, 199, 299, 399, 499};
 
 }  // namespace
 
+bool GameMaster::CanStartRound() const {
+    const PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    return player.IsEditorMode || Instance<StageMapManager>().HasStage(player.currentStageNum);
+}
+
 void GameMaster::InitGame(bool /*isRetry*/) {
+    // A stage without a record would deal nothing and leave the last board's tiles to be played, and
+    // cleared, as that stage's: no round starts on it, and a round on screen goes home.
+    if (!CanStartRound()) {
+        ReturnMenu();
+        return;
+    }
     StopRoundRoutines();
     objTouchBlockLayer->SetActive(false);
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
@@ -148,7 +158,8 @@ Routine GameMaster::PlayNextGame() {
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     UIManager& ui = Instance<UIManager>();
     const int n = player.currentStageNum;
-    if (player.IsEditorMode || n >= kLastStage) {
+    // After the last stage of the database (1499 in the built-in one) the way goes home.
+    if (player.IsEditorMode || n + 1 >= Instance<StageMapManager>().GetStageCount()) {
         ui.HideEndPopup();
         ReturnMenu();
         co_return;

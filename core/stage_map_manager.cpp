@@ -32,6 +32,14 @@ std::string StageMapManager::GetStageDBText(int stageNum) const {
     return listStageDB[static_cast<size_t>(stageNum)];
 }
 
+int StageMapManager::GetStageCount() const {
+    return rules::PlayableStageCount(listStageDB.size());
+}
+
+bool StageMapManager::HasStage(int stageNum) const {
+    return stageNum >= 0 && stageNum < GetStageCount();
+}
+
 bool StageMapManager::SaveDBText() const {
     return Files::WriteText(Files::DataDir() / kStageFileName, rules::JoinStageText(listStageDB));
 }

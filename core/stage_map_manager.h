@@ -26,6 +26,9 @@ class StageMapManager : public Behaviour, public SingleInstance<StageMapManager>
     // The same reading from any text; dropped pieces are reported on `log`, the first few one by one.
     void LoadDBText(std::string_view text, std::ostream& log);
     std::string GetStageDBText(int stageNum) const;
+    // The stages a round can be played on, 0 .. GetStageCount() - 1: the records, up to the game's 1,500.
+    int GetStageCount() const;
+    bool HasStage(int stageNum) const;
     // Writes the list to the editor's stage file in the data folder; false when it cannot be written.
     bool SaveDBText() const;
 

@@ -6,12 +6,6 @@
 
 namespace qv {
 
-namespace {
-// A wait resumes on the first frame at or after its end; the slack absorbs the rounding of a clock that
-// advances by 1/60 s steps, so 24 frames are exactly 0.4 s.
-constexpr double kWaitSlack = 1e-6;
-}  // namespace
-
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
         if (handle_) handle_.destroy();
@@ -106,12 +100,13 @@ void RoutineRunner::Run(bool endOfFrame) {
         if (e.stopped) continue;
         const Routine::promise_type& p = e.routine.handle_.promise().innermost.promise();
         bool due = false;
+        // A wait resumes on the first frame at or after its end, within the clock's slack.
         switch (p.waitKind) {
             case Routine::WaitKind::GameTime:
-                due = !endOfFrame && Time::time + kWaitSlack >= p.wakeAt;
+                due = !endOfFrame && Time::time + kClockSlack >= p.wakeAt;
                 break;
             case Routine::WaitKind::RealTime:
-                due = !endOfFrame && Time::unscaledTime + kWaitSlack >= p.wakeAt;
+                due = !endOfFrame && Time::unscaledTime + kClockSlack >= p.wakeAt;
                 break;
             case Routine::WaitKind::NextFrame:
                 due = !endOfFrame && Time::frameCount > p.waitFrame;

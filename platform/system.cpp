@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "platform/engine.h"
+#include "platform/time.h"
 
 namespace qv::System {
 
@@ -34,9 +35,15 @@ constexpr std::pair<std::string_view, SystemLanguage> kLanguages[] = {
     {"th", L::Thai},          {"tr", L::Turkish},       {"uk", L::Ukrainian},     {"vi", L::Vietnamese},
 };
 
+// A clock set by hand: the time it was set to, and the engine's unscaled time when it was.
+struct SetClock {
+    double seconds;
+    double engineTime;
+};
+
 struct State {
     std::optional<SystemLanguage> language;
-    std::optional<DateTime> clock;
+    std::optional<SetClock> clock;
     std::vector<std::string> openedUrls;
 };
 
@@ -111,6 +118,20 @@ std::string Printable(const std::string& text) {
     return out;
 }
 
+// The device's local date and time as seconds on the line of SecondsOf, with the fraction of the second.
+double DeviceClockSeconds() {
+    namespace c = std::chrono;
+    const c::system_clock::time_point now = c::system_clock::now();
+    const std::time_t whole = c::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    const DateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                     local.tm_hour,        local.tm_min,     local.tm_sec};
+    // to_time_t may round up as well as down; the fraction is then negative and the sum still right.
+    const double fraction = c::duration<double>(now - c::system_clock::from_time_t(whole)).count();
+    return static_cast<double>(SecondsOf(t)) + fraction;
+}
+
 bool IsWebLink(const std::string& url) {
     for (char c : url)
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
@@ -183,12 +204,16 @@ std::string LanguageCode(SystemLanguage language) {
 }
 
 DateTime Now() {
-    if (Current().clock) return *Current().clock;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-            local.tm_min,         local.tm_sec,     local.tm_wday};
+    return DateTimeAt(static_cast<long long>(std::floor(NowSeconds())));
+}
+
+double NowSeconds() {
+    if (const std::optional<SetClock>& set = Current().clock)
+        return set->seconds + (Time::unscaledTime - set->engineTime);
+    Engine& engine = Engine::Get();
+    if (engine.ready() && engine.backend().headless())
+        return static_cast<double>(SecondsOf(kHeadlessClockStart)) + Time::unscaledTime;
+    return DeviceClockSeconds();
 }
 
 long long SecondsOf(const DateTime& t) {
@@ -221,13 +246,12 @@ bool SetClockOverride(std::optional<DateTime> time) {
         Current().clock.reset();
         return true;
     }
-    DateTime t = *time;
+    const DateTime& t = *time;
     const bool valid = t.year >= 1 && t.year <= 9999 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
                        t.day <= DaysInMonth(t.year, t.month) && t.hour >= 0 && t.hour <= 23 &&
                        t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 60;
     if (!valid) return false;
-    t.dayOfWeek = DateTimeAt(SecondsOf(t)).dayOfWeek;
-    Current().clock = t;
+    Current().clock = SetClock{static_cast<double>(SecondsOf(t)), Time::unscaledTime};
     return true;
 }
 

@@ -80,14 +80,24 @@ struct DateTime {
     int dayOfWeek = 4;  // 0 Sunday .. 6 Saturday
     friend bool operator==(const DateTime&, const DateTime&) = default;
 };
-// Local date and time, or the override.
+// Where the headless run's virtual clock starts, whenever the run is made, so a scripted run sees the same
+// dates and times every time (a Monday).
+inline constexpr DateTime kHeadlessClockStart{2024, 1, 1, 12, 0, 0, 1};
+
+// The engine's clock of the local date and time, the one the game reads for everything it times. In a
+// window it is the device's clock (the day must be right after the app slept, which the frames do not
+// count); headless it is kHeadlessClockStart plus the engine's unscaled time, so a `wait 40` moves it by
+// exactly 40 s. A clock set with SetClockOverride runs on from there with the engine's time.
 DateTime Now();
+// The same clock as seconds on the line of SecondsOf, with their fraction: for the time between two readings.
+double NowSeconds();
 // A date and time as seconds on one line (from 1970-01-01 00:00, time zone ignored), and back: for the time
 // between two readings of Now().
 long long SecondsOf(const DateTime& t);
 DateTime DateTimeAt(long long seconds);
-// Stops the clock at this time for tests and scripts (nullopt lets it run again). The day of the week is
-// worked out from the date. False, and no change, for a date or time that does not exist.
+// Sets the clock to this time for tests and scripts, as a user sets a phone's clock; it runs on from there
+// with the engine's time (nullopt gives it back to the device, or to the virtual clock). The day of the week
+// is worked out from the date. False, and no change, for a date or time that does not exist.
 bool SetClockOverride(std::optional<DateTime> time);
 
 void SetTargetFrameRate(int framesPerSecond);

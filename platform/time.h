@@ -3,6 +3,10 @@
 
 namespace qv {
 
+// Readings of a clock carry rounding (1/60 s steps summed in binary, a date's seconds since 1970); a span
+// this much short of a length counts as that length, so 24 frames are exactly 0.4 s and 1800 exactly 30 s.
+inline constexpr double kClockSlack = 1e-6;
+
 struct Time {
     static double time;          // game seconds since start, scaled
     static double unscaledTime;  // real seconds since start

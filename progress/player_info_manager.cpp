@@ -20,6 +20,7 @@ QV_REGISTER_BEHAVIOUR(PlayerInfoManager);
 namespace {
 
 constexpr int kNoStage = -1;
+constexpr int kLastStage = DataMaster::stageMax - 1;
 constexpr int kFirstLoginItemFloor = 4;
 constexpr int kFirstLoginItemCount = 5;
 
@@ -170,12 +171,13 @@ void PlayerInfoManager::ChangeCurrentStageToLast() {
     currentStageNum = std::min(last < DataMaster::stageMax ? last + 1 : last, DataMaster::stageMax);
 }
 
+// The setters stop at the last stage, 1499: there is no stage 1500 to play, nor a button for it.
 void PlayerInfoManager::ChangeCurrentStageNum(int num) {
-    currentStageNum = std::min(num, DataMaster::stageMax);
+    currentStageNum = std::min(num, kLastStage);
 }
 
 void PlayerInfoManager::AddCurrentStageNum() {
-    if (currentStageNum < DataMaster::stageMax) ++currentStageNum;
+    if (currentStageNum < kLastStage) ++currentStageNum;
 }
 
 int PlayerInfoManager::GetChapterNum(int mCurrentStage) {

@@ -174,6 +174,8 @@ void MenuManager::OnClickedStarStageButton() {
 }
 
 void MenuManager::StartGame() {
+    // A stage past the end of the database has nothing to deal: the tap does nothing.
+    if (!Instance<GameMaster>().CanStartRound()) return;
     StartRoutine(this, "PlayStartGame", PlayStartGame());
 }
 

@@ -1,9 +1,12 @@
 #include "services/ad_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/config.h"
 #include "platform/fields.h"
+#include "platform/time.h"
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/ui_manager.h"
@@ -18,10 +21,14 @@ namespace {
 constexpr Color kBannerBackground{0, 0, 0, 0};
 constexpr const char* kCurrency = "USD";
 
-std::string DateTimeText(const System::DateTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
+// A time of the engine's clock as its date and time to the millisecond.
+std::string DateTimeText(double seconds) {
+    const double whole = std::floor(seconds);
+    const System::DateTime t = System::DateTimeAt(static_cast<long long>(whole));
+    const int milliseconds = std::min(999, static_cast<int>((seconds - whole) * 1000));
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second, milliseconds);
     return text;
 }
 
@@ -65,7 +72,7 @@ AdManager::AdManager()
     : bannerAdUnitId(Config::String("ads.bannerAdUnitId")),
       interstitialAdUnitId(Config::String("ads.interstitialAdUnitId")),
       rewardedAdUnitId(Config::String("ads.rewardedAdUnitId")),
-      adTime(System::Now()),
+      adTime(System::NowSeconds()),
       service_(MakeAdService()),
       attribution_(MakeAttributionService()) {}
 
@@ -81,8 +88,7 @@ void AdManager::Init() {
     isLoadingInterstitialAd = false;
     isLoadingRewardedAd = false;
     // Back-dated, so the first interstitial is allowed at once.
-    adTime =
-        System::DateTimeAt(System::SecondsOf(System::Now()) - static_cast<long long>(fAdIntervalSeconds));
+    adTime = System::NowSeconds() - fAdIntervalSeconds;
     adCount = 1;
     service_->SetInitializedHandler([this] { OnInitialized(); });
     service_->SetSdkKey(Config::String("ads.sdkKey"));
@@ -116,7 +122,7 @@ void AdManager::CreateInterstitialAd() {
     });
     events.hidden = ForUnit(unit, [this](const AdInfo&) {
         CloseOptionPopupInGame();
-        adTime = System::Now();
+        adTime = System::NowSeconds();
         LoadInterstitialAd();
     });
     events.revenuePaid = ForUnit(unit, [this](const AdInfo& info) { OnAdRevenuePaid(info); });
@@ -136,7 +142,7 @@ void AdManager::CreateRewardedAd() {
     });
     events.hidden = ForUnit(unit, [this](const AdInfo&) {
         HideAdDelay();
-        adTime = System::Now();
+        adTime = System::NowSeconds();
         LoadRewardedAd();
     });
     events.rewardReceived = ForUnit(unit, [this](const AdInfo&) {
@@ -239,10 +245,10 @@ Routine AdManager::PlayChecknterstitialLoadingDelay() {
 // ---- Pacing ----
 
 bool AdManager::IsAdAvailableTimeStage() {
-    const System::DateTime now = System::Now();
+    const double now = System::NowSeconds();
     // A clock set back restarts the pacing from now instead of blocking for the size of the jump.
-    if (System::SecondsOf(adTime) > System::SecondsOf(now)) adTime = now;
-    return System::SecondsOf(now) - System::SecondsOf(adTime) >= fAdIntervalSeconds;
+    if (adTime > now) adTime = now;
+    return now - adTime + kClockSlack >= fAdIntervalSeconds;
 }
 
 void AdManager::AddAdCount() {

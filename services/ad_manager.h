@@ -88,7 +88,9 @@ class AdManager : public Behaviour, public SingleInstance<AdManager> {
     bool isLoadingInterstitialAd = false;
     bool isLoadingRewardedAd = false;
     std::string rewardedAdUnitId;
-    System::DateTime adTime;
+    // When the last interstitial or rewarded ad closed, by the engine's clock (System::NowSeconds), with the
+    // fraction of its second: the pacing's base.
+    double adTime = 0;
     int adCount = 0;
 
   private:

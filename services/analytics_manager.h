@@ -69,7 +69,7 @@ class AnalyticsManager : public Behaviour, public SingleInstance<AnalyticsManage
   private:
     void SendProfileEvent(int number);
 
-    // Declared after the flag: the analytics service joins its worker before the flag goes.
+    // Declared after the flag: the analytics service, and any check it has pending, go before the flag.
     std::unique_ptr<AnalyticsService> analytics_;
     std::unique_ptr<ActivationService> activation_;
     std::unique_ptr<AttributionService> attribution_;

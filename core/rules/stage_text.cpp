@@ -77,4 +77,8 @@ std::string JoinStageText(const std::vector<std::string>& records) {
     return text;
 }
 
+int PlayableStageCount(size_t records) {
+    return static_cast<int>(std::min(records, static_cast<size_t>(kStageCount)));
+}
+
 }  // namespace qv::rules

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/rules/chapters.h"
 #include "core/rules/stage_record.h"
 
 namespace qv::rules {
@@ -34,5 +35,8 @@ std::vector<std::string> LoadStageText(std::string_view text, RecordKind kind, s
 
 // The records as a stage file: "," and a line break between consecutive records, nothing after the last.
 std::string JoinStageText(const std::vector<std::string>& records);
+
+// How many stages a database of this many records gives the game: every record, up to its 1,500 stages.
+int PlayableStageCount(size_t records);
 
 }  // namespace qv::rules

@@ -1,12 +1,13 @@
 #include "platform/local/local_analytics.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iostream>
+#include <thread>
 #include <variant>
 
 #include "platform/config.h"
 #include "platform/local/json_lines.h"
+#include "platform/routine.h"
 
 namespace qv {
 
@@ -32,26 +33,17 @@ LocalAnalyticsSettings LocalAnalyticsSettings::FromConfig() {
 LocalAnalytics::LocalAnalytics(LocalAnalyticsSettings initial) : settings(initial) {}
 
 LocalAnalytics::~LocalAnalytics() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& worker : workers_)
-        worker.join();
+    StopAllRoutines(this);
 }
 
 void LocalAnalytics::CheckAvailability(std::function<void(AnalyticsStatus)> done) {
-    // The worker gets its own copies, so it shares nothing with the main thread but the stop request.
-    const AnalyticsStatus status = settings.availabilityStatus;
-    const auto wait = std::chrono::duration<double>(std::max(0.0, settings.checkSeconds));
-    workers_.emplace_back([this, status, wait, done = std::move(done)] {
-        {
-            std::unique_lock lock(mutex_);
-            if (wake_.wait_for(lock, wait, [this] { return stopping_; })) return;
-        }
-        if (done) done(status);
-    });
+    // The latency is the engine's, virtual when headless, so a scripted run sees the service come up on the
+    // same frame every time. The completion still runs on a thread of its own, as an SDK's does, and that
+    // frame waits for it: its outcome is in place before the frame goes on.
+    InvokeRealtime(this, "CheckAvailability", std::max(0.0, settings.checkSeconds),
+                   [status = settings.availabilityStatus, done = std::move(done)] {
+                       if (done) std::thread(done, status).join();
+                   });
 }
 
 bool LocalAnalytics::LogEvent(const std::string& name, const std::string& parameterName,

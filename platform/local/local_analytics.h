@@ -1,11 +1,8 @@
 #pragma once
 // This build's analytics services. Events go as JSON lines to analytics.jsonl in the data folder, the
 // second service's start and app activation to analytics-activation.jsonl. The availability check waits
-// its configured time on a worker thread of its own and then reports the configured status.
+// its configured time on the engine's clock and then reports the configured status from a worker thread.
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/analytics.h"
@@ -24,7 +21,7 @@ class LocalAnalytics : public AnalyticsService {
     static constexpr const char* kFileName = "analytics.jsonl";
 
     explicit LocalAnalytics(LocalAnalyticsSettings settings = LocalAnalyticsSettings::FromConfig());
-    // Cuts short the checks still waiting (they report nothing) and joins their threads.
+    // Cuts short the checks still waiting; they report nothing.
     ~LocalAnalytics() override;
     LocalAnalytics(const LocalAnalytics&) = delete;
     LocalAnalytics& operator=(const LocalAnalytics&) = delete;
@@ -37,12 +34,6 @@ class LocalAnalytics : public AnalyticsService {
 
     // Read when a check starts; a test may change it between checks.
     LocalAnalyticsSettings settings;
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopping_ = false;  // guarded by mutex_
-    std::vector<std::thread> workers_;
 };
 
 class LocalActivation : public ActivationService {

@@ -215,7 +215,8 @@ TEST_F(BoardTest, StageBeyondTheDatabaseDealsNothing) {
     const auto before = Snapshot();
     const auto blank = gm().arrayBlankLayer;
 
-    Instance<PlayerInfoManager>().currentStageNum = 4;
+    Instance<PlayerInfoManager>().currentStageNum =
+        static_cast<int>(Instance<StageMapManager>().listStageDB.size());
     gm().SetTileTables();
 
     EXPECT_EQ(gm().objTileSlot->rect.anchoredPosition, GameMaster::kBoardParked);

@@ -12,6 +12,7 @@
 #include "platform/local/local_games_service.h"
 #include "platform/popup.h"
 #include "progress/stored_keys.h"
+#include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
 #include "services/gpg_manager.h"
@@ -169,14 +170,48 @@ TEST_F(RoundTest, ARetryOrHomeDuringTheLossCountDownLeavesNoLossBehind) {
     }
 }
 
-TEST_F(RoundTest, NextAfterTheLastStageGoesHome) {
-    keys::LastStageNum.Write(1498);
-    PlayToClear(1499);
-    gm().NextGame();
-    game.Frames(1);
+TEST_F(RoundTest, NextAfterTheDatabasesLastStageGoesHome) {
+    struct Case {
+        int stages;         // in the database: the built-in one, and a designer's of two
+        int currentOnMenu;  // the stage after the last cleared, the last one when all 1,500 are
+    };
+    for (const Case c : {Case{1500, 1499}, Case{2, 2}}) {
+        SCOPED_TRACE(c.stages);
+        const int last = c.stages - 1;
+        keys::LastStageNum.Write(last - 1);
+        PlayToClear(last);
+        game.RunFor(2);  // the clear popup shows its stars, then its buttons
+        Instance<StageMapManager>().listStageDB.resize(c.stages);
+        gm().NextGame();
+        game.Frames(1);
+        EXPECT_FALSE(player().IsGameMode);
+        EXPECT_TRUE(player().objMenuCanvas->activeSelf());
+        EXPECT_EQ(player().currentStageNum, c.currentOnMenu);
+        game.RunFor(3);
+        EXPECT_EQ(test::Stored(keys::LastStageNum), last) << "no clear of a stage past the last";
+    }
+}
+
+TEST_F(RoundTest, ADealOnAStageWithoutARecordStartsNoRoundAndGoesHome) {
+    // A round of the second of two stages, its tiles still on the board.
+    Deal(1, test::RowStage(6, 2));
+    SettleBoard();
+    Instance<StageMapManager>().listStageDB.resize(2);
+    player().currentStageNum = 2;
+    gm().InitGame(false);
+    game.RunFor(1);
     EXPECT_FALSE(player().IsGameMode);
     EXPECT_TRUE(player().objMenuCanvas->activeSelf());
-    EXPECT_EQ(player().currentStageNum, 1499);
+}
+
+TEST_F(RoundTest, ThePlayButtonOnAStagePastTheDatabaseDoesNothing) {
+    Instance<StageMapManager>().listStageDB.assign(2, test::RowStage(6, 2));
+    player().currentStageNum = 2;  // both stages cleared
+    Instance<MenuManager>().OnClickedStarStageButton();
+    game.RunFor(1);
+    EXPECT_FALSE(player().IsGameMode);
+    EXPECT_TRUE(player().objMenuCanvas->activeSelf());
+    EXPECT_FALSE(player().IsActiveWaitFrame());
 }
 
 TEST_F(RoundTest, AContinueLeavesThreeInTheQueueAndPutsFourBackCoveredWhereTheyLieUnder) {

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "support/headless_game.h"
+#include "support/main_scene.h"
 #include "support/program.h"
 
 namespace qv {
@@ -58,7 +59,14 @@ TEST(StartUpTest, KoreanFirstRunAgreesAndReachesTheMainScene) {
 
 TEST(StartUpTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
     test::TempDir dir;
+    const std::string twoStages = (dir.path() / "two.csv").string();
+    ASSERT_TRUE(Files::WriteText(twoStages, test::RowStage(6, 2) + ",\n" + test::RowStage(9, 3)));
     const std::pair<std::string, std::string> cases[] = {
+        {"--headless --script - --play 1500",
+         "--play 1500 is past the last stage: there are 1500 stages, "
+         "indexes 0 to 1499"},
+        {"--headless --script - --stage-db " + twoStages + " --play 2",
+         "--play 2 is past the last stage: there are 2 stages, indexes 0 to 1"},
         {"--bogus", "unknown option \"--bogus\""},
         {"--window 10", "--window wants WIDTHxHEIGHT"},
         {"--headless --script - --stage-db /nonexistent/stages.csv", "/nonexistent/stages.csv"},

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
 #include <optional>
 #include <string>
 #include <thread>
@@ -12,7 +11,9 @@
 
 #include "platform/config.h"
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "platform/local/local_attribution.h"
+#include "platform/scene.h"
 #include "support/headless_game.h"
 
 namespace qv {
@@ -47,25 +48,43 @@ class LocalServicesTest : public ::testing::Test {
     std::filesystem::path savedData_, savedCache_;
 };
 
-TEST_F(LocalServicesTest, TheAvailabilityCheckCompletesOnAWorkerThreadWithTheConfiguredStatus) {
+// The availability check on the engine's clock: a scene to run its frames.
+class AvailabilityCheckTest : public LocalServicesTest {
+  protected:
+    AvailabilityCheckTest() {
+        SceneManager::Get().Activate(
+            SceneManager::Get().Build("Check", R"({"roots": [{"name": "Root"}]})", "Check.json"));
+    }
+    test::HeadlessGame game;
+};
+
+TEST_F(AvailabilityCheckTest, ItCompletesOnTheFrameItsTimeIsUpOnAWorkerThreadWithTheConfiguredStatus) {
     for (AnalyticsStatus status : {AnalyticsStatus::Available, AnalyticsStatus::UnavailableMissing}) {
-        LocalAnalytics analytics({status, 0});
-        std::promise<std::pair<AnalyticsStatus, std::thread::id>> completed;
-        analytics.CheckAvailability([&](AnalyticsStatus reported) {
-            completed.set_value({reported, std::this_thread::get_id()});
+        LocalAnalytics analytics({status, 0.5});
+        std::optional<AnalyticsStatus> reported;
+        std::thread::id thread;
+        analytics.CheckAvailability([&](AnalyticsStatus s) {
+            reported = s;
+            thread = std::this_thread::get_id();
         });
-        const auto [reported, thread] = completed.get_future().get();
-        EXPECT_EQ(reported, status);
+        game.RunFor(0.5 - headless::kFrameSeconds);
+        EXPECT_FALSE(reported);
+        // The frame waits for the worker, so what it reported is there when the frame ends.
+        game.Frames(1);
+        ASSERT_TRUE(reported);
+        EXPECT_EQ(*reported, status);
         EXPECT_NE(thread, std::this_thread::get_id());
     }
 }
 
-TEST_F(LocalServicesTest, AServiceGoneBeforeItsCheckEndsReportsNothing) {
-    std::atomic<bool> reported = false;
+TEST_F(AvailabilityCheckTest, AServiceGoneBeforeItsCheckEndsReportsNothing) {
+    bool reported = false;
     {
-        LocalAnalytics analytics({AnalyticsStatus::Available, 3600});
+        LocalAnalytics analytics({AnalyticsStatus::Available, 0.5});
         analytics.CheckAvailability([&](AnalyticsStatus) { reported = true; });
+        game.Frames(1);
     }
+    game.RunFor(1);
     EXPECT_FALSE(reported);
 }
 

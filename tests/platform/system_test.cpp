@@ -151,7 +151,7 @@ TEST_F(SystemTest, EveryLanguageCodeLeadsBackToItsLanguage) {
     EXPECT_EQ(System::LanguageCode(L::Unknown), "");
 }
 
-TEST_F(SystemTest, TheClockCanBeStoppedAtAnExistingTime) {
+TEST_F(SystemTest, TheClockCanBeSetToAnExistingTime) {
     struct Case {
         System::DateTime time;
         bool valid;
@@ -186,6 +186,21 @@ TEST_F(SystemTest, TheClockCanBeStoppedAtAnExistingTime) {
     EXPECT_GE(now.year, 2024);
     EXPECT_GE(now.dayOfWeek, 0);
     EXPECT_LE(now.dayOfWeek, 6);
+}
+
+TEST_F(SystemTest, HeadlessTheClockIsVirtualAndASetClockRunsOnWithTheEngine) {
+    test::HeadlessGame game;
+    const double start = static_cast<double>(System::SecondsOf(System::kHeadlessClockStart));
+    EXPECT_EQ(System::Now(), System::kHeadlessClockStart);
+    game.RunFor(40.5);
+    EXPECT_NEAR(System::NowSeconds() - start, 40.5, 1e-6);
+    EXPECT_EQ(System::Now(), (System::DateTime{2024, 1, 1, 12, 0, 40, 1}));
+
+    const System::DateTime set{2030, 6, 15, 23, 59, 59, 6};
+    ASSERT_TRUE(System::SetClockOverride(set));
+    game.RunFor(1.25);
+    EXPECT_NEAR(System::NowSeconds() - static_cast<double>(System::SecondsOf(set)), 1.25, 1e-6);
+    EXPECT_EQ(System::Now(), (System::DateTime{2030, 6, 16, 0, 0, 0, 0}));
 }
 
 TEST_F(SystemTest, SecondsBetweenTwoReadingsCrossDaysMonthsAndLeapDays) {

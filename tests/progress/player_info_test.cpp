@@ -118,12 +118,17 @@ TEST_F(PlayerInfoTest, OnlyAClearBeyondTheLastOneIsStored) {
     EXPECT_EQ(test::Stored(keys::LastStageNum), 1499);
 }
 
-TEST_F(PlayerInfoTest, StageSettersStopAtTheEnd) {
+TEST_F(PlayerInfoTest, StageSettersStopAtTheLastStage) {
     PlayerInfoManager& player = StartApp();
-    player.ChangeCurrentStageNum(2000);
-    EXPECT_EQ(player.currentStageNum, 1500);
+    for (int asked : {2000, 1500}) {
+        player.ChangeCurrentStageNum(asked);
+        EXPECT_EQ(player.currentStageNum, 1499) << asked;
+    }
     player.AddCurrentStageNum();
-    EXPECT_EQ(player.currentStageNum, 1500);
+    EXPECT_EQ(player.currentStageNum, 1499);
+    player.ChangeCurrentStageNum(1498);
+    player.AddCurrentStageNum();
+    EXPECT_EQ(player.currentStageNum, 1499);
 }
 
 TEST(ChapterArithmeticTest, ChapterOfTheStageAfter) {

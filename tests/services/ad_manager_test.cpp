@@ -36,16 +36,6 @@ HouseAdSettings Quick() {
     return s;
 }
 
-// The local clock at noon plus `seconds` (within the day).
-System::DateTime Clock(int seconds) {
-    System::DateTime t{2024, 5, 1, 12, 0, 0};
-    const int total = 12 * 3600 + seconds;
-    t.hour = total / 3600;
-    t.minute = total / 60 % 60;
-    t.second = total % 60;
-    return t;
-}
-
 class AdManagerTest : public ::testing::Test {
   protected:
     AdManagerTest() : savedData_(Files::DataDir()), savedCache_(Files::CacheDir()) {
@@ -64,7 +54,6 @@ class AdManagerTest : public ::testing::Test {
         game_ = std::make_unique<test::HeadlessGame>(width, height);
         Files::Configure(dir_.path(), dir_.path());  // where the test reads what the services wrote
         System::SetLanguageOverride("en");
-        SetClock(0);
         keys::DisplayRatio.Write(static_cast<float>(height) / width);
         SceneManager::Get().LoadScene("MainScene");
         // The menu's loading sequence brings the ad and analytics services up within its first 3 s.
@@ -77,7 +66,8 @@ class AdManagerTest : public ::testing::Test {
         ASSERT_TRUE(house->IsInitialized());
     }
     void FinishLoads() { game().RunFor(house->settings.loadSeconds + kFrame); }
-    void SetClock(int seconds) { ASSERT_TRUE(System::SetClockOverride(Clock(seconds))); }
+    // Seconds since the last interstitial or rewarded ad closed, by the game's clock.
+    double SinceLastAd() { return System::NowSeconds() - ads().adTime; }
 
     // Taps the ad's close button, once it is there, and lets the hidden event arrive.
     void CloseAd() {
@@ -153,25 +143,25 @@ TEST_F(AdManagerTest, InitLoadsBothUnitsAndAllowsAnInterstitialAtOnce) {
     EXPECT_TRUE(ads().IsAdAvailableTimeStage());
 }
 
-TEST_F(AdManagerTest, AClosedAdHoldsInterstitialsBackForThirtySeconds) {
+TEST_F(AdManagerTest, AClosedAdHoldsInterstitialsBackForThirtySecondsToTheFrame) {
     for (void (AdManager::*request)() : {&AdManager::ShowInterstitialAd, &AdManager::LoadRewardAdContinue}) {
         StartApp();
         FinishLoads();
-        SetClock(100);
         (ads().*request)();
         game().Frames(1);
         CloseAd();
         EXPECT_FALSE(ads().IsAdAvailableTimeStage());
-        SetClock(129);
+        // The game's clock runs with the frames, fractions of a second included.
+        game().RunFor(30 - kFrame);
         EXPECT_FALSE(ads().IsAdAvailableTimeStage());
-        SetClock(130);
+        game().Frames(1);
         EXPECT_TRUE(ads().IsAdAvailableTimeStage());
     }
     // A clock set back starts the wait again from the new present.
-    SetClock(-3600);
+    ASSERT_TRUE(System::SetClockOverride(System::DateTimeAt(System::SecondsOf(System::Now()) - 3600)));
     EXPECT_FALSE(ads().IsAdAvailableTimeStage());
-    EXPECT_EQ(ads().adTime, System::Now());
-    SetClock(-3570);
+    EXPECT_EQ(ads().adTime, System::NowSeconds());
+    game().RunFor(30);
     EXPECT_TRUE(ads().IsAdAvailableTimeStage());
 }
 
@@ -179,21 +169,21 @@ TEST_F(AdManagerTest, ClearsOfStagesSevenToNineteenAlternateWhileTheTimerAllows)
     StartApp();
     FinishLoads();
     struct Step {
-        int clock;  // seconds since the start
+        double sinceLastAd;  // seconds since the last ad closed, at the clear
         bool ad;
         int adCountAfter;
     } steps[] = {
-        {0, true, 0},    // the first turn may show an ad at once
-        {31, false, 1},  // the turn after an ad shows none
-        {32, true, 0},   // 32 s after the last ad closed
-        {40, false, 1},  //
-        {50, false, 1},  // its turn, but only 18 s since the last ad: the count stays
-        {63, true, 0},   // tried again at the next clear
+        {30, true, 0},     // the first turn may show an ad at once
+        {31, false, 1},    // the turn after an ad shows none
+        {32, true, 0},     //
+        {8, false, 1},     //
+        {29.9, false, 1},  // its turn, but a tenth of a second early: the count stays
+        {30, true, 0},     // tried again at the next clear
     };
     for (const Step& s : steps) {
-        SetClock(s.clock);
-        EXPECT_EQ(NextAfterAlternatingStageClear(), s.ad) << "at " << s.clock;
-        EXPECT_EQ(ads().GetAdCount(), s.adCountAfter) << "at " << s.clock;
+        game().RunFor(s.sinceLastAd - SinceLastAd());
+        EXPECT_EQ(NextAfterAlternatingStageClear(), s.ad) << "at " << s.sinceLastAd;
+        EXPECT_EQ(ads().GetAdCount(), s.adCountAfter) << "at " << s.sinceLastAd;
     }
 }
 

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/config.h"
 #include "platform/files.h"
+#include "platform/headless/headless.h"
 #include "platform/local/local_analytics.h"
 #include "platform/prefs.h"
 #include "progress/stored_keys.h"
@@ -217,8 +216,9 @@ TEST_F(AnalyticsManagerTest, AnAdImpressionCarriesSixParametersInOrder) {
                                     " value=0.500000 currency=USD"}));
 }
 
-// The real local service: its check completes on its own thread and the flag turns on.
-TEST(AnalyticsManagerLocal, TheLocalCheckEnablesAnalyticsFromItsThread) {
+// The real local service: its check completes on its own thread, its latency after Init by the game's clock,
+// and the flag turns on.
+TEST(AnalyticsManagerLocal, TheLocalCheckEnablesAnalyticsItsLatencyAfterInit) {
     test::HeadlessGame game;
     test::TempDir dir;
     const auto savedData = Files::DataDir(), savedCache = Files::CacheDir();
@@ -226,12 +226,12 @@ TEST(AnalyticsManagerLocal, TheLocalCheckEnablesAnalyticsFromItsThread) {
     SceneManager::Get().Activate(SceneManager::Get().Build("Analytics", kScene, "Analytics.json"));
     AnalyticsManager& manager = Instance<AnalyticsManager>();
     manager.UseServices(
-        std::make_unique<LocalAnalytics>(LocalAnalyticsSettings{AnalyticsStatus::Available, 0}),
+        std::make_unique<LocalAnalytics>(LocalAnalyticsSettings{AnalyticsStatus::Available, 0.2}),
         MakeActivationService(), MakeAttributionService());
     manager.Init();
-    // Real time passes on the worker; the main loop only looks at the flag.
-    for (int i = 0; i < 5000 && !manager.IsEnableAnalytics; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    game.RunFor(0.2 - headless::kFrameSeconds);
+    EXPECT_FALSE(manager.IsEnableAnalytics);
+    game.Frames(1);
     ASSERT_TRUE(manager.IsEnableAnalytics);
     manager.SendAnalyticsEvent(EventType::Won, 19);
     const auto text = Files::ReadText(dir.path() / LocalAnalytics::kFileName);

@@ -31,7 +31,8 @@ class MainSceneTest : public ::testing::Test {
   protected:
     MainSceneTest();
     GameMaster& gm() { return Instance<GameMaster>(); }
-    // Puts the record in as stage `stageNum` (earlier stages get copies of it) and starts the round.
+    // Puts the record in as stage `stageNum` (the stages before it and the one after, where Next goes, get
+    // copies of it) and starts the round.
     void Deal(int stageNum, const std::string& record);
     // Runs until the layer slide-in has ended and the board takes picks (at most 10 s).
     void SettleBoard();
