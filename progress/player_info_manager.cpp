@@ -161,7 +161,7 @@ void PlayerInfoManager::SaveLastStageNum() {
 bool PlayerInfoManager::WriteLastStageNum() {
     // The stored stage never decreases.
     if (currentStageNum <= GetLastStage()) return false;
-    currentStageNum = std::min(currentStageNum, DataMaster::stageMax);
+    currentStageNum = std::min(currentStageNum, kLastStage);
     keys::LastStageNum.Write(currentStageNum);
     return true;
 }
