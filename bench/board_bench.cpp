@@ -20,6 +20,7 @@
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "progress/player_info_manager.h"
+#include "screens/menu_manager.h"
 
 namespace qv {
 namespace {
@@ -87,7 +88,8 @@ class FullBoard {
         Engine::Get().Init(MakeHeadlessBackend(720, 1280));
         SceneManager::Get().SetSceneDir(std::string(QUORVEL_SOURCE_DIR) + "/assets/scenes");
         SceneManager::Get().LoadScene("MainScene");
-        headless::Step();
+        // The loading sequence deals (and parks) a board of its own; the measured round comes after it.
+        headless::RunUntil([] { return !Instance<MenuManager>().IsLoading(); }, 10);
         if (record.empty()) {
             record.assign(StageMapManager::kRecordLength, '1');
             record.back() = 'Z';
