@@ -356,15 +356,19 @@ json ScriptRunner::Pref(const std::string& key, const std::string& value, bool s
     }
     const auto v = Prefs::Store().Lookup(key);
     if (!v) return {{"ok", true}, {"key", key}, {"value", nullptr}};
+    json answer = {{"ok", true}, {"key", key}, {"type", KindName(v->kind)}};
     switch (v->kind) {
         case PrefKind::Int:
-            return {{"ok", true}, {"key", key}, {"type", "int"}, {"value", v->i}};
+            answer["value"] = v->i;
+            break;
         case PrefKind::Float:
-            return {{"ok", true}, {"key", key}, {"type", "float"}, {"value", v->f}};
+            answer["value"] = v->f;
+            break;
         case PrefKind::String:
-            return {{"ok", true}, {"key", key}, {"type", "string"}, {"value", v->s}};
+            answer["value"] = v->s;
+            break;
     }
-    return Error("unreadable value");
+    return answer;
 }
 
 json ScriptRunner::Window(const std::string& size) {
