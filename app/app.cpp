@@ -27,8 +27,9 @@ constexpr const char* kPrefsFile = "prefs.sqlite";
 
 // The stages of a database text, read as the game will read it; what it drops the game reports itself.
 int PlayableStages(std::string_view stageText) {
-    const size_t records =
-        rules::ReadStageText(stageText, rules::RecordKind::kGame, [](const rules::DroppedPiece&) {}).size();
+    const size_t records = rules::ReadStageText(stageText, rules::RecordKind::kGame,
+                                                rules::TextLife::kLasting, [](const rules::DroppedPiece&) {})
+                               .size();
     return rules::PlayableStageCount(records);
 }
 

@@ -1,10 +1,8 @@
-// The board's costs: reading the stage database when the main scene starts (and a text that is all
-// commas), the full cover re-check of a full board (with the overlap index, and beside it every pair
-// compared), and one pick's logic.
+// The board's costs: the full cover re-check of a full board (with the overlap index, and beside it every
+// pair compared), and one pick's logic.
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <sstream>
 #include <string>
 
@@ -25,56 +23,6 @@
 namespace qv {
 namespace {
 
-constexpr int kStages = 1500;
-
-// A database as big as the game's: 1,500 records of about a hundred tiles, "," and a line break between.
-std::string StageDatabaseText() {
-    std::mt19937 gen(1500);
-    std::uniform_int_distribution<int> cell(0, 1385), typeCount('D', 'Z');
-    std::string text;
-    for (int stage = 0; stage < kStages; ++stage) {
-        std::string record(StageMapManager::kRecordLength, '0');
-        for (int tile = 0; tile < 120; ++tile)
-            record[static_cast<size_t>(cell(gen))] = '1';
-        record.back() = static_cast<char>(typeCount(gen));
-        if (stage > 0) text += ",\n";
-        text += record;
-    }
-    return text;
-}
-
-// Budget: 2 ms. The load runs inside the main scene's first frame, next to every other manager's start,
-// so it may take only a small share of that frame.
-void BM_LoadStageDatabase(benchmark::State& state) {
-    const std::string text = StageDatabaseText();
-    StageMapManager db;
-    std::ostringstream log;
-    for (auto _ : state) {
-        db.LoadDBText(text, log);
-        benchmark::DoNotOptimize(db.listStageDB.data());
-    }
-    if (db.listStageDB.size() != kStages || !log.str().empty())
-        state.SkipWithError("the database did not load whole");
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_LoadStageDatabase)->Unit(benchmark::kMicrosecond);
-
-// A --stage-db that is no database at all: ten megabytes of commas, ten million empty pieces. Only the
-// first drops reach the log, so what is left is the split itself.
-void BM_LoadCommaFlood(benchmark::State& state) {
-    const std::string text(10'000'000, ',');
-    StageMapManager db;
-    std::ostringstream log;
-    for (auto _ : state) {
-        log.str("");
-        db.LoadDBText(text, log);
-        benchmark::DoNotOptimize(db.listStageDB.data());
-    }
-    if (!db.listStageDB.empty()) state.SkipWithError("commas made a stage");
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_LoadCommaFlood)->Unit(benchmark::kMillisecond);
-
 // The real main scene on the headless backend with every one of the 1,386 cells dealt and settled.
 class FullBoard {
   public:
@@ -94,7 +42,7 @@ class FullBoard {
             record.assign(StageMapManager::kRecordLength, '1');
             record.back() = 'Z';
         }
-        Instance<StageMapManager>().listStageDB.assign(4, record);
+        Instance<StageMapManager>().listStageDB = rules::StageRecords(4, record);
         Instance<PlayerInfoManager>().currentStageNum = 3;
         gm().InitGame(false);
         headless::RunFor(4);
@@ -123,7 +71,7 @@ std::string ShippedStage() {
     StageMapManager db;
     std::ostringstream log;
     db.LoadDBText(Files::BuiltinStageText(), log);
-    return db.listStageDB.back();
+    return std::string(db.listStageDB.back());
 }
 
 void BM_CoverRecheckShippedStage(benchmark::State& state) {

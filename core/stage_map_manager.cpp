@@ -20,16 +20,17 @@ void StageMapManager::WriteState(nlohmann::json& out) {
 }
 
 void StageMapManager::LoadDBText() {
-    LoadDBText(Files::BuiltinStageText(), std::cerr);
+    listStageDB = rules::LoadStageText(Files::BuiltinStageText(), rules::RecordKind::kGame,
+                                       rules::TextLife::kLasting, std::cerr);
 }
 
 void StageMapManager::LoadDBText(std::string_view text, std::ostream& log) {
-    listStageDB = rules::LoadStageText(text, rules::RecordKind::kGame, log);
+    listStageDB = rules::LoadStageText(text, rules::RecordKind::kGame, rules::TextLife::kPassing, log);
 }
 
 std::string StageMapManager::GetStageDBText(int stageNum) const {
     if (stageNum < 0 || static_cast<size_t>(stageNum) >= listStageDB.size()) return {};
-    return listStageDB[static_cast<size_t>(stageNum)];
+    return std::string(listStageDB[static_cast<size_t>(stageNum)]);
 }
 
 int StageMapManager::GetStageCount() const {

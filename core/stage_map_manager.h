@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/rules/stage_record.h"
+#include "core/rules/stage_records.h"
 #include "platform/scene.h"
 
 namespace qv {
@@ -21,9 +22,10 @@ class StageMapManager : public Behaviour, public SingleInstance<StageMapManager>
     void Start() override { LoadDBText(); }
     void WriteState(nlohmann::json& out) override;
 
-    // Reads the built-in stage text (or the one --stage-db put in its place).
+    // Reads the built-in stage text (or the one --stage-db put in its place); the records view it.
     void LoadDBText();
-    // The same reading from any text; dropped pieces are reported on `log`, the first few one by one.
+    // The same reading from any text, which the list copies; dropped pieces are reported on `log`, the
+    // first few one by one.
     void LoadDBText(std::string_view text, std::ostream& log);
     std::string GetStageDBText(int stageNum) const;
     // The stages a round can be played on, 0 .. GetStageCount() - 1: the records, up to the game's 1,500.
@@ -32,7 +34,7 @@ class StageMapManager : public Behaviour, public SingleInstance<StageMapManager>
     // Writes the list to the editor's stage file in the data folder; false when it cannot be written.
     bool SaveDBText() const;
 
-    std::vector<std::string> listStageDB;
+    rules::StageRecords listStageDB;
 };
 
 }  // namespace qv

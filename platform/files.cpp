@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <list>
 #include <system_error>
 
 namespace qv::detail {
@@ -33,9 +34,16 @@ Folders& Current() {
 }
 
 // A designer's database from --stage-db, read once at start.
-std::optional<std::string>& StageTextOverride() {
-    static std::optional<std::string> text;
-    return text;
+// The texts UseStageText was given, each kept as long as the program runs: the stage list views the
+// text it was read from. Only tests set more than one.
+struct StageTexts {
+    std::list<std::string> kept;
+    const std::string* current = nullptr;
+};
+
+StageTexts& StageTextOverride() {
+    static StageTexts texts;
+    return texts;
 }
 
 // An XDG base folder: the variable when it holds an absolute path (relative ones are to be ignored), else
@@ -124,11 +132,14 @@ bool FolderLock::Take(const fs::path& dir) {
 }
 
 void UseStageText(std::optional<std::string> text) {
-    StageTextOverride() = std::move(text);
+    StageTexts& texts = StageTextOverride();
+    texts.current = nullptr;
+    if (text) texts.current = &texts.kept.emplace_back(std::move(*text));
 }
 
 std::string_view BuiltinStageText() {
-    return StageTextOverride() ? std::string_view(*StageTextOverride()) : detail::kBuiltinStageText;
+    const std::string* text = StageTextOverride().current;
+    return text ? std::string_view(*text) : detail::kBuiltinStageText;
 }
 
 std::optional<std::string> ReadText(const fs::path& file) {

@@ -45,7 +45,7 @@ class FolderLock {
 std::filesystem::path AssetDir();
 
 // data/TileStageDB.csv as it was at build time (empty when the tree had none), or the text that
-// UseStageText put in its place.
+// UseStageText put in its place. Either stays valid as long as the program runs.
 std::string_view BuiltinStageText();
 // Replaces the built-in stage text for this run (--stage-db); nullopt goes back to the built-in one.
 void UseStageText(std::optional<std::string> text);

@@ -11,6 +11,7 @@
 
 #include "core/rules/chapters.h"
 #include "core/rules/stage_record.h"
+#include "core/rules/stage_records.h"
 
 namespace qv::rules {
 
@@ -20,10 +21,14 @@ struct DroppedPiece {
     size_t length = 0;
 };
 
+// Whether the text read stays valid as long as the program runs. The records of a lasting text are views
+// into it; a passing text is copied once, whole, and the records view the copy.
+enum class TextLife { kLasting, kPassing };
+
 // The breaks removed, the text split at every "," (empty pieces kept): the pieces of the kind's length, in
 // order. Every other piece goes to `dropped`, and the records behind it move up a stage number.
-std::vector<std::string> ReadStageText(std::string_view text, RecordKind kind,
-                                       const std::function<void(const DroppedPiece&)>& dropped);
+StageRecords ReadStageText(std::string_view text, RecordKind kind, TextLife life,
+                           const std::function<void(const DroppedPiece&)>& dropped);
 
 // How many dropped pieces the debug log names one by one; a text that is not a database at all would
 // otherwise write a line for every one of its commas.
@@ -31,10 +36,10 @@ constexpr size_t kLoggedDrops = 20;
 
 // ReadStageText with a line "Error_DB_Length!:" index ":" length on `log` for each of the first
 // kLoggedDrops dropped pieces, and one closing line for how many more were dropped.
-std::vector<std::string> LoadStageText(std::string_view text, RecordKind kind, std::ostream& log);
+StageRecords LoadStageText(std::string_view text, RecordKind kind, TextLife life, std::ostream& log);
 
 // The records as a stage file: "," and a line break between consecutive records, nothing after the last.
-std::string JoinStageText(const std::vector<std::string>& records);
+std::string JoinStageText(const StageRecords& records);
 
 // How many stages a database of this many records gives the game: every record, up to its 1,500 stages.
 int PlayableStageCount(size_t records);

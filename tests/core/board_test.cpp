@@ -295,7 +295,8 @@ TEST_F(BoardTest, SkinChangeRenewsFacesOfBoardAndQueue) {
 }
 
 TEST_F(BoardTest, ThePreloadedBoardIsCountedAsDealt) {
-    Instance<StageMapManager>().listStageDB.assign(4, StageRecord(Join(Row(1, 0, 9), Row(2, 0, 3))));
+    Instance<StageMapManager>().listStageDB =
+        rules::StageRecords(4, StageRecord(Join(Row(1, 0, 9), Row(2, 0, 3))));
     Instance<PlayerInfoManager>().currentStageNum = 3;
     gm().Preload();
     EXPECT_EQ(gm().leftCount, 12);

@@ -181,7 +181,7 @@ TEST_F(RoundTest, NextAfterTheDatabasesLastStageGoesHome) {
         keys::LastStageNum.Write(last - 1);
         PlayToClear(last);
         game.RunFor(2);  // the clear popup shows its stars, then its buttons
-        Instance<StageMapManager>().listStageDB.resize(c.stages);
+        Instance<StageMapManager>().listStageDB.Truncate(c.stages);
         gm().NextGame();
         game.Frames(1);
         EXPECT_FALSE(player().IsGameMode);
@@ -196,7 +196,7 @@ TEST_F(RoundTest, ADealOnAStageWithoutARecordStartsNoRoundAndGoesHome) {
     // A round of the second of two stages, its tiles still on the board.
     Deal(1, test::RowStage(6, 2));
     SettleBoard();
-    Instance<StageMapManager>().listStageDB.resize(2);
+    Instance<StageMapManager>().listStageDB.Truncate(2);
     player().currentStageNum = 2;
     gm().InitGame(false);
     game.RunFor(1);
@@ -205,7 +205,7 @@ TEST_F(RoundTest, ADealOnAStageWithoutARecordStartsNoRoundAndGoesHome) {
 }
 
 TEST_F(RoundTest, ThePlayButtonOnAStagePastTheDatabaseDoesNothing) {
-    Instance<StageMapManager>().listStageDB.assign(2, test::RowStage(6, 2));
+    Instance<StageMapManager>().listStageDB = rules::StageRecords(2, test::RowStage(6, 2));
     player().currentStageNum = 2;  // both stages cleared
     Instance<MenuManager>().OnClickedStarStageButton();
     game.RunFor(1);

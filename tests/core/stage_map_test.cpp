@@ -162,7 +162,7 @@ TEST(ShippedStagesTest, LoadWholeAndHoldTilesInThrees) {
     EXPECT_EQ(log.str().find("Error_DB_Length!:"), std::string::npos) << log.str();
     ASSERT_FALSE(db.listStageDB.empty());
     for (size_t stage = 0; stage < db.listStageDB.size(); ++stage) {
-        const std::string& record = db.listStageDB[stage];
+        const std::string_view record = db.listStageDB[stage];
         const auto tiles = std::count(record.begin(), record.end() - 1, '1');
         EXPECT_GT(tiles, 0) << "stage " << stage + 1;
         EXPECT_EQ(tiles % 3, 0) << "stage " << stage + 1 << " has " << tiles << " tiles";

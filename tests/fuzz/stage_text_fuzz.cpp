@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::StageMapManager manager;
     std::ostringstream log;
     manager.LoadDBText(std::string_view(reinterpret_cast<const char*>(data), size), log);
-    for (const std::string& record : manager.listStageDB)
+    for (std::string_view record : manager.listStageDB)
         if (record.size() != qv::StageMapManager::kRecordLength) std::abort();
     return 0;
 }

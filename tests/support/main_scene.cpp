@@ -34,8 +34,7 @@ MainSceneTest::MainSceneTest() {
 }
 
 void MainSceneTest::Deal(int stageNum, const std::string& record) {
-    auto& db = Instance<StageMapManager>().listStageDB;
-    db.assign(static_cast<size_t>(stageNum) + 2, record);
+    Instance<StageMapManager>().listStageDB = rules::StageRecords(static_cast<size_t>(stageNum) + 2, record);
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.currentStageNum = stageNum;
     // As a start from the menu does: the round is on, the menu canvas away.

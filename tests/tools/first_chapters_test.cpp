@@ -23,7 +23,7 @@ constexpr int kDeals = 400;
 constexpr uint64_t kSeed = 1;
 
 // The newcomer's share of the deals of each stage before `end`.
-std::vector<double> NewcomerShares(const std::vector<std::string>& records, int end) {
+std::vector<double> NewcomerShares(const rules::StageRecords& records, int end) {
     std::vector<double> shares;
     for (int stage = 0; stage < end; ++stage) {
         const rules::StageLayout layout = *rules::ParseRecord(records[stage]).layout;
@@ -38,8 +38,9 @@ std::vector<double> NewcomerShares(const std::vector<std::string>& records, int 
 }
 
 TEST(FirstChaptersTest, TheNewcomerWinsChapterOneAndMeetsNoWallInTheFirstThree) {
-    const std::vector<std::string> records = rules::ReadStageText(
-        Files::BuiltinStageText(), rules::RecordKind::kGame, [](const rules::DroppedPiece&) {});
+    const rules::StageRecords records =
+        rules::ReadStageText(Files::BuiltinStageText(), rules::RecordKind::kGame, rules::TextLife::kLasting,
+                             [](const rules::DroppedPiece&) {});
     const int firstThree = rules::ChapterStart(4);
     ASSERT_GE(records.size(), static_cast<size_t>(firstThree));
     const std::vector<double> shares = NewcomerShares(records, firstThree);

@@ -20,7 +20,7 @@ namespace qv::stagereport {
 StageDatabase ReadStageDatabase(std::string_view text) {
     StageDatabase db;
     std::vector<rules::DroppedPiece> dropped;
-    db.records = rules::ReadStageText(text, rules::RecordKind::kGame,
+    db.records = rules::ReadStageText(text, rules::RecordKind::kGame, rules::TextLife::kPassing,
                                       [&](const rules::DroppedPiece& piece) { dropped.push_back(piece); });
     // The empty piece behind a trailing "," is no damage.
     if (!dropped.empty() && dropped.back().length == 0 &&
@@ -97,7 +97,7 @@ StageRow MeasureStage(std::string_view record, int stageIndex, const ReportOptio
     return row;
 }
 
-std::vector<StageRow> MeasureStages(const std::vector<std::string>& records, const ReportOptions& options) {
+std::vector<StageRow> MeasureStages(const rules::StageRecords& records, const ReportOptions& options) {
     std::vector<StageRow> rows(records.size());
     std::atomic<size_t> next{0};
     auto work = [&] {

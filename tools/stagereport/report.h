@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/rules/chapters.h"
+#include "core/rules/stage_records.h"
 
 namespace qv::stagereport {
 
@@ -19,7 +20,7 @@ struct DroppedPiece {
 };
 
 struct StageDatabase {
-    std::vector<std::string> records;  // index = stage number, as the game numbers them
+    rules::StageRecords records;  // index = stage number, as the game numbers them
     std::vector<DroppedPiece> dropped;
 };
 
@@ -58,7 +59,7 @@ uint64_t DealSeed(uint64_t seed, int stageIndex, int deal);
 StageRow MeasureStage(std::string_view record, int stageIndex, const ReportOptions& options);
 
 // Every stage's row, in stage order, measured on `options.threads` threads.
-std::vector<StageRow> MeasureStages(const std::vector<std::string>& records, const ReportOptions& options);
+std::vector<StageRow> MeasureStages(const rules::StageRecords& records, const ReportOptions& options);
 
 void WriteCsv(std::ostream& out, const std::vector<StageRow>& rows);
 

@@ -28,14 +28,16 @@ class EditorTextTest : public ::testing::TestWithParam<EditorTextCase> {};
 
 TEST_P(EditorTextTest, KeepsEditorRecordsAndLogsEveryOtherPiece) {
     std::ostringstream log;
-    EXPECT_EQ(LoadStageText(GetParam().text, RecordKind::kEditor, log), GetParam().records);
+    EXPECT_EQ(LoadStageText(GetParam().text, RecordKind::kEditor, TextLife::kPassing, log),
+              GetParam().records);
     EXPECT_EQ(log.str(), GetParam().log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, EditorTextTest,
     ::testing::Values(EditorTextCase{"GameRecordBetween",
-                                     JoinStageText({EditorRecord('A'), GameRecord(), EditorRecord('B')}),
+                                     JoinStageText(std::vector<std::string>{EditorRecord('A'), GameRecord(),
+                                                                            EditorRecord('B')}),
                                      {EditorRecord('A'), EditorRecord('B')},
                                      "Error_DB_Length!:1:1387\n"},
                       EditorTextCase{"EmptyFile", "", {}, "Error_DB_Length!:0:0\n"},
@@ -52,8 +54,9 @@ class DropFloodTest : public ::testing::TestWithParam<size_t> {};
 TEST_P(DropFloodTest, LogsTheFirstDropsThenHowManyMore) {
     const size_t drops = GetParam();
     std::ostringstream log;
-    EXPECT_EQ(LoadStageText(std::string(drops, ',') + GameRecord(), RecordKind::kGame, log),
-              std::vector<std::string>{GameRecord()});
+    EXPECT_EQ(
+        LoadStageText(std::string(drops, ',') + GameRecord(), RecordKind::kGame, TextLife::kPassing, log),
+        std::vector<std::string>{GameRecord()});
 
     std::string expected;
     for (size_t i = 0; i < drops && i < kLoggedDrops; ++i)
@@ -69,13 +72,41 @@ INSTANTIATE_TEST_SUITE_P(Counts, DropFloodTest,
                                            size_t{100'000}));
 
 TEST(StageText, JoinedRecordsReadBackWhole) {
-    EXPECT_EQ(JoinStageText({}), "");
-    EXPECT_EQ(JoinStageText({"a"}), "a");
-    EXPECT_EQ(JoinStageText({"a", "b", "c"}), "a,\nb,\nc");
+    using Records = std::vector<std::string>;
+    EXPECT_EQ(JoinStageText(Records{}), "");
+    EXPECT_EQ(JoinStageText(Records{"a"}), "a");
+    EXPECT_EQ(JoinStageText(Records{"a", "b", "c"}), "a,\nb,\nc");
 
     const std::vector<std::string> records = {GameRecord('A'), GameRecord('B'), GameRecord('C')};
     std::ostringstream log;
-    EXPECT_EQ(LoadStageText(JoinStageText(records), RecordKind::kGame, log), records);
+    EXPECT_EQ(LoadStageText(JoinStageText(records), RecordKind::kGame, TextLife::kPassing, log), records);
+    EXPECT_EQ(log.str(), "");
+}
+
+// A lasting text is read without a copy: every whole record is a view into it. A record with a break
+// inside is a copy, and it outlives the text it came from, as every record of a passing text does.
+TEST(StageText, LastingTextIsViewedAndOnlyBrokenRecordsAreCopied) {
+    const std::string broken = GameRecord('B').insert(700, "\r\n");
+    const std::string text = GameRecord('A') + ",\r\n" + broken + ",\n" + GameRecord('C') + "\n";
+    const auto within = [&](std::string_view record) {
+        return record.data() >= text.data() && record.data() + record.size() <= text.data() + text.size();
+    };
+    std::ostringstream log;
+    const StageRecords lasting = LoadStageText(text, RecordKind::kGame, TextLife::kLasting, log);
+    ASSERT_EQ(lasting, (std::vector<std::string>{GameRecord('A'), GameRecord('B'), GameRecord('C')}));
+    EXPECT_TRUE(within(lasting[0]));
+    EXPECT_FALSE(within(lasting[1]));
+    EXPECT_TRUE(within(lasting[2]));
+
+    StageRecords kept;
+    {
+        std::string passing = text;
+        kept = LoadStageText(passing, RecordKind::kGame, TextLife::kPassing, log);
+        passing.assign(passing.size(), 'x');
+    }
+    const StageRecords copy = kept;
+    kept = StageRecords();
+    EXPECT_EQ(copy, (std::vector<std::string>{GameRecord('A'), GameRecord('B'), GameRecord('C')}));
     EXPECT_EQ(log.str(), "");
 }
 
