@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/system.h"
@@ -134,7 +135,7 @@ class BruteForceCover {
     explicit BruteForceCover(GameMaster& gm) {
         gm.ForEachBoardTile([&](Tile& t) { tiles_.push_back(&t); });
         for (const Tile* t : tiles_)
-            boxes_.push_back(t->colCheckBox->WorldRect());
+            boxes_.push_back(t->element()->Get<BoxCollider>()->WorldRect());
     }
     int CoveredCount() const {
         int covered = 0;

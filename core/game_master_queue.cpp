@@ -44,8 +44,6 @@ void GameMaster::OnSelectedTile(Tile* tile) {
 void GameMaster::RemoveTileFromTable(Tile* tile) {
     tile->HideBlock();
     listTileHistory.push_back(tile);
-    // A pick may come before the re-check that follows a slide-in.
-    SyncOverlapIndex();
     tile->CheckChildBlocksOverlap();
 }
 
