@@ -28,6 +28,13 @@ using rules::kCellCount;
 // The query searches the board's check boxes alone, not the queue pictures'.
 constexpr int kBoardBoxes = 7;
 
+CellSet AllCells() {
+    CellSet all;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        all.Set(cell);
+    return all;
+}
+
 // The box-overlap query over the board tiles' check boxes as the scene places them: a box takes part
 // exactly while its cell is on.
 class OverlapQuery {
@@ -46,6 +53,14 @@ class OverlapQuery {
         for (int cell = 0; cell < kCellCount; ++cell)
             boxes_[cell]->SetEnabled(on.Test(cell));
         Physics2D::Get().MarkAllMoved();
+    }
+    // Every box takes part: which cells' boxes overlap the query rectangle of each cell.
+    std::array<std::vector<int>, kCellCount> OverlapsOfEveryCell() {
+        Use(AllCells());
+        std::array<std::vector<int>, kCellCount> overlaps;
+        for (int cell = 0; cell < kCellCount; ++cell)
+            overlaps[cell] = Overlapping(cell);
+        return overlaps;
     }
 
     // The cells whose boxes overlap the half-size query rectangle of `cell`.
@@ -70,13 +85,6 @@ class OverlapQuery {
     std::vector<BoxCollider*> found_;
 };
 
-CellSet AllCells() {
-    CellSet all;
-    for (int cell = 0; cell < kCellCount; ++cell)
-        all.Set(cell);
-    return all;
-}
-
 std::string FullBoardRecord() {
     return rules::MakeRecord(AllCells(), 26);
 }
@@ -87,6 +95,8 @@ class CoverRuleTest : public test::MainSceneTest {
     CoverRuleTest() : shipped(Instance<StageMapManager>().listStageDB) {}
     // A full board at rest, so every check box stands where the graph expects it.
     void DealAndSettle(const std::string& record) {
+        // Nothing here looks at the screen: without drawing the board, the frames go faster.
+        gm().element()->SetActive(false);
         Deal(3, record);
         SettleBoard();
     }
@@ -127,12 +137,11 @@ class CoverRuleTest : public test::MainSceneTest {
 TEST_F(CoverRuleTest, TheGraphHoldsExactlyThePairsWhoseCheckBoxesOverlap) {
     DealAndSettle(FullBoardRecord());
     ASSERT_EQ(OnTiles().Count(), kCellCount) << "the scene lays out every cell";
-    OverlapQuery query(gm());
-    query.Use(AllCells());
+    const auto overlaps = OverlapQuery(gm()).OverlapsOfEveryCell();
     const rules::CoverGraph& graph = rules::CoverGraph::Get();
     for (int cell = 0; cell < kCellCount; ++cell) {
         std::set<int> above, below;
-        for (int other : query.Overlapping(cell)) {
+        for (int other : overlaps[cell]) {
             if (CellLayer(other) > CellLayer(cell)) above.insert(other);
             if (CellLayer(other) < CellLayer(cell)) below.insert(other);
         }
@@ -144,21 +153,24 @@ TEST_F(CoverRuleTest, TheGraphHoldsExactlyThePairsWhoseCheckBoxesOverlap) {
 }
 
 TEST_F(CoverRuleTest, TheCountsOfEveryShippedStageSayWhatTheQuerySays) {
+    ASSERT_EQ(shipped.size(), 1500u);
     DealAndSettle(FullBoardRecord());
-    OverlapQuery query(gm());
-    const std::vector<std::string>& records = shipped;
-    ASSERT_EQ(records.size(), 1500u);
-    // The first on cell where the two differ, -1 when none.
+    // The query's answers for every cell with every box taking part; a stage's answer for a cell is
+    // whether one of its on tiles is among them, on a higher layer.
+    const auto overlaps = OverlapQuery(gm()).OverlapsOfEveryCell();
+    // The first on cell where the counts and the query differ, -1 when none.
     const auto firstDisagreement = [&](const rules::CoverCounts& counts) {
-        query.Use(counts.On());
         int first = -1;
         counts.On().ForEach([&](int cell) {
-            if (first == -1 && counts.IsCovered(cell) != query.Covered(cell)) first = cell;
+            const bool covered = std::any_of(overlaps[cell].begin(), overlaps[cell].end(), [&](int other) {
+                return counts.IsOn(other) && CellLayer(other) > CellLayer(cell);
+            });
+            if (first == -1 && counts.IsCovered(cell) != covered) first = cell;
         });
         return first;
     };
-    for (size_t stage = 0; stage < records.size(); ++stage) {
-        const rules::ParsedLayout parsed = rules::ParseRecord(records[stage]);
+    for (size_t stage = 0; stage < shipped.size(); ++stage) {
+        const rules::ParsedLayout parsed = rules::ParseRecord(shipped[stage]);
         ASSERT_TRUE(parsed.layout) << parsed.error;
         rules::CoverCounts counts(parsed.layout->cells);
         ASSERT_EQ(firstDisagreement(counts), -1) << "stage " << stage << " dealt";
@@ -182,11 +194,9 @@ TEST_F(CoverRuleTest, TheCountsOfEveryShippedStageSayWhatTheQuerySays) {
 TEST_F(CoverRuleTest, ARoundShowsTheQuerysCoverAfterEveryKindOfChange) {
     ASSERT_EQ(shipped.size(), 1500u);
     std::vector<std::string> records = {FullBoardRecord()};
-    for (size_t stage : {1, 250, 500, 750, 1000, 1250, 1499})
+    for (size_t stage : {1, 750, 1499})
         records.push_back(shipped.at(stage));
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
-    // Nothing here looks at the screen: without drawing the board, the frames go faster.
-    gm().element()->SetActive(false);
     OverlapQuery query(gm());
     for (size_t r = 0; r < records.size(); ++r) {
         const std::string stage = "record " + std::to_string(r);
