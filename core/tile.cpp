@@ -133,9 +133,10 @@ void Tile::SetCovered(bool covered) {
 
 void Tile::CheckChildBlocksOverlap() {
     if (tileLayerNumber == 1 || boardCell < 0) return;
+    // The counts know which tiles are on without a look at each tile.
     const GameMaster& gm = Instance<GameMaster>();
     for (int cell : rules::CoverGraph::Get().Below(boardCell))
-        if (Tile* under = gm.TileAt(cell); under && under->isOn) under->CheckOverlap();
+        if (gm.coverCounts.IsOn(cell)) gm.TileAt(cell)->CheckOverlap();
 }
 
 void Tile::CheckAllBlockOverlap() {
@@ -144,7 +145,7 @@ void Tile::CheckAllBlockOverlap() {
     const rules::CoverGraph& graph = rules::CoverGraph::Get();
     for (auto cells : {graph.Below(boardCell), graph.Above(boardCell)})
         for (int cell : cells)
-            if (Tile* other = gm.TileAt(cell); other && other->isOn) other->CheckOverlap();
+            if (gm.coverCounts.IsOn(cell)) gm.TileAt(cell)->CheckOverlap();
 }
 
 void Tile::SetFocusImageOrder() {
