@@ -4,7 +4,6 @@
 // own cover state from the board's cover counts, and turns a tap into a pick.
 
 #include "platform/input.h"
-#include "platform/math.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -34,8 +33,6 @@ class Tile : public Behaviour, public PointerHandler {
     void CheckOverlap();
     void CheckChildBlocksOverlap();
     void CheckAllBlockOverlap();
-    // The outcome of a cover decision: covered shows the gray cover and lets go of a press.
-    void SetCovered(bool covered);
     void SetFocusImageOrder();
     void SetDefaultImageOrder();
     void OnClickedTile();
@@ -71,6 +68,10 @@ class Tile : public Behaviour, public PointerHandler {
     // The cell of the board this tile stands on, numbered as the stage record numbers them (GameMaster sets
     // it); -1 for a queue picture, which takes no part in the cover rule.
     int boardCell = -1;
+
+  private:
+    // The outcome of a cover decision: covered shows the gray cover and lets go of a press.
+    void SetCovered(bool covered);
 };
 
 }  // namespace qv

@@ -16,7 +16,7 @@ class CoverCounts {
     explicit CoverCounts(const CellSet& on);
 
     bool IsOn(int cell) const { return on_.Test(cell); }
-    // Whether an on tile lies over `cell`, on the board or not.
+    // Whether an on tile lies over `cell`, whether or not `cell` itself is on.
     bool IsCovered(int cell) const { return count_[cell] != 0; }
     int CountOf(int cell) const { return count_[cell]; }
     const CellSet& On() const { return on_; }
