@@ -1,7 +1,8 @@
 // The cover rule against the overlap query over the main scene's own check boxes: the cover graph holds
 // exactly the pairs whose boxes overlap, the counts of every shipped stage say what the query says while
 // tiles leave and come back, and a real round shows each tile covered exactly when the query finds a tile
-// over it, after the deal, picks, a take-back, a continue and a shuffle.
+// over it, after the deal, picks, a take-back, a continue and a shuffle; tiles a continue lands under one
+// another come out covered once the re-check that follows has run.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/rules/cover_counts.h"
@@ -230,6 +232,35 @@ TEST_F(CoverRuleTest, ARoundShowsTheQuerysCoverAfterEveryKindOfChange) {
         SettleBoard();
         ExpectTheQuerysCover(query, stage + " after a shuffle");
         if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(CoverRuleTest, AContinueCoversAReturnedTileThatAnotherReturnedTileLiesOver) {
+    // Y lies over X and X over T, Y not over T. The four tiles the continue sends back (Y, X, U2 and T)
+    // fly at once, and X and T each land under a tile that came back with them.
+    const test::Cell t{1, 40}, x{2, 40}, y{3, 41}, u1{1, 0}, u2{1, 8}, spare{1, 80};
+    DealAndSettle(test::StageRecord({t, x, y, u1, u2, spare}));
+    const auto tile = [&](test::Cell c) -> Tile& { return BoardTile(c.layer, c.position); };
+    const std::pair<test::Cell, int> picks[] = {{u1, 0}, {u2, 1}, {y, 2}, {x, 1}, {t, 0}};
+    for (const auto& [cell, type] : picks)
+        tile(cell).ChangeTileType(type);
+    tile(spare).ChangeTileType(3);
+    for (const auto& [cell, type] : picks)
+        Pick(tile(cell), 0.05);
+    ASSERT_EQ(gm().listTileHistory.size(), 5u);
+
+    gm().ReviveGame();
+    game.RunFor(0.5);
+    ASSERT_EQ(gm().listTileHistory, std::vector<Tile*>{&tile(u1)});
+    // Landed: a landing re-decides the tiles over and under it, never itself, so whichever of X and T
+    // landed last still shows as it was picked, uncovered, until the full re-check.
+    EXPECT_TRUE(tile(x).isEnable || tile(t).isEnable);
+
+    game.RunFor(0.5);
+    EXPECT_TRUE(tile(y).isEnable);
+    for (test::Cell c : {x, t}) {
+        EXPECT_FALSE(tile(c).isEnable) << c.layer << "/" << c.position;
+        EXPECT_TRUE(tile(c).imageGrayCover->element()->activeSelf()) << c.layer << "/" << c.position;
     }
 }
 
