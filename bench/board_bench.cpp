@@ -210,7 +210,7 @@ std::string ShippedStage() {
     StageMapManager db;
     std::ostringstream log;
     db.LoadDBText(Files::BuiltinStageText(), log);
-    return db.listStageDB.back();
+    return std::string(db.listStageDB.back());
 }
 
 void BM_CoverRecheckShippedStage(benchmark::State& state) {

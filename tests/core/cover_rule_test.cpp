@@ -94,7 +94,11 @@ std::string FullBoardRecord() {
 class CoverRuleTest : public test::MainSceneTest {
   protected:
     // The built-in database as the scene loaded it, before a deal puts its own records in.
-    CoverRuleTest() : shipped(Instance<StageMapManager>().listStageDB) {}
+    CoverRuleTest() {
+        const StageMapManager& db = Instance<StageMapManager>();
+        for (int stage = 0; stage < static_cast<int>(db.listStageDB.size()); ++stage)
+            shipped.push_back(db.GetStageDBText(stage));
+    }
     // A full board at rest, so every check box stands where the graph expects it.
     void DealAndSettle(const std::string& record) {
         // Nothing here looks at the screen: without drawing the board, the frames go faster.
@@ -122,7 +126,7 @@ class CoverRuleTest : public test::MainSceneTest {
         }
         EXPECT_GT(checked, 0) << when;
     }
-    const std::vector<std::string> shipped;
+    std::vector<std::string> shipped;
 
     // The first uncovered tiles from the top of the board down.
     void PickUncovered(int n) {
