@@ -1,10 +1,13 @@
-// The board's costs: the full cover re-check of a full board (with the overlap index, and beside it every
+// The board's costs: the full cover re-check of a full board (settled and just dealt, each beside every
 // pair compared), and one pick's logic.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/game_master.h"
 #include "core/stage_map_manager.h"
@@ -12,6 +15,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/physics2d.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/system.h"
@@ -58,13 +62,96 @@ class FullBoard {
     std::unique_ptr<PrefsStore> store_ = PrefsStore::InMemory();
 };
 
-// Budget: 50 microseconds for the whole board.
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// The value below which `share` of the samples lie (0.5 the median, 0.99 the 99th percentile).
+double Percentile(std::vector<double> samples, double share) {
+    if (samples.empty()) return 0;
+    const auto k = static_cast<std::ptrdiff_t>(share * static_cast<double>(samples.size() - 1));
+    std::nth_element(samples.begin(), samples.begin() + k, samples.end());
+    return samples[static_cast<size_t>(k)];
+}
+
+// The same decisions without any help: every on tile against every other, from the check boxes. Each
+// re-check benchmark times it in its own run, so the ratio compares like with like.
+class BruteForceCover {
+  public:
+    explicit BruteForceCover(GameMaster& gm) {
+        gm.ForEachBoardTile([&](Tile& t) { tiles_.push_back(&t); });
+        for (const Tile* t : tiles_)
+            boxes_.push_back(t->element()->Get<BoxCollider>()->WorldRect());
+    }
+    int CoveredCount() const {
+        int covered = 0;
+        for (size_t a = 0; a < tiles_.size(); ++a) {
+            if (!tiles_[a]->isOn) continue;
+            const Rect2 query{boxes_[a].center, boxes_[a].halfExtents * 0.5f};
+            for (size_t b = 0; b < tiles_.size(); ++b)
+                if (tiles_[b]->isOn && tiles_[b]->tileLayerNumber > tiles_[a]->tileLayerNumber &&
+                    boxes_[b].Overlaps(query)) {
+                    ++covered;
+                    break;
+                }
+        }
+        return covered;
+    }
+    double MedianMicros() const {
+        constexpr int kRuns = 31;
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run) {
+            const auto start = Clock::now();
+            benchmark::DoNotOptimize(CoveredCount());
+            times.push_back(Micros(Clock::now() - start));
+        }
+        return Percentile(std::move(times), 0.5);
+    }
+
+  private:
+    std::vector<Tile*> tiles_;
+    std::vector<Rect2> boxes_;
+};
+
+// Every on tile back to the state a deal leaves it in: uncovered, its cover hidden, the board parked.
+void LikeJustDealt(GameMaster& gm) {
+    gm.objTileSlot->rect.anchoredPosition = GameMaster::kBoardParked;
+    gm.ForEachBoardTile([](Tile& t) {
+        if (t.isOn) t.Init(t.tileTypeNumber);
+    });
+}
+
+// Budget: 10 microseconds for the whole board, and at least a hundred times faster than the brute force.
+// Argument 0: the board settled, nothing to change; 1: just dealt, every tile uncovered and nearly all of
+// them to cover.
 void BM_CoverRecheckFullBoard(benchmark::State& state) {
     FullBoard board;
-    for (auto _ : state)
-        board.gm().RecheckCoverAll();
+    GameMaster& gm = board.gm();
+    const bool justDealt = state.range(0) == 1;
+    const double bruteForce = BruteForceCover(gm).MedianMicros();
+    std::vector<double> times;
+    for (auto _ : state) {
+        if (justDealt) LikeJustDealt(gm);
+        const auto start = Clock::now();
+        gm.RecheckCoverAll();
+        const auto took = Clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.push_back(Micros(took));
+        if (justDealt) gm.objTileSlot->rect.anchoredPosition = GameMaster::kBoardRest;
+    }
+    const double median = Percentile(std::move(times), 0.5);
+    state.counters["median_us"] = median;
+    state.counters["bruteForce_us"] = bruteForce;
+    state.counters["timesFaster"] = median > 0 ? bruteForce / median : 0;
 }
-BENCHMARK(BM_CoverRecheckFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoverRecheckFullBoard)
+    ->ArgName("justDealt")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // A stage as the game ships them: the last of the built-in database (120 tiles on six layers).
 std::string ShippedStage() {
@@ -82,36 +169,22 @@ void BM_CoverRecheckShippedStage(benchmark::State& state) {
 }
 BENCHMARK(BM_CoverRecheckShippedStage)->Unit(benchmark::kMicrosecond);
 
-// The same decisions without the index: every on tile against every other, for the ratio.
 void BM_CoverRecheckBruteForce(benchmark::State& state) {
     FullBoard board;
-    std::vector<Tile*> tiles;
-    board.gm().ForEachBoardTile([&](Tile& t) { tiles.push_back(&t); });
-    std::vector<Rect2> boxes;
-    for (Tile* t : tiles)
-        boxes.push_back(t->colCheckBox->WorldRect());
+    const BruteForceCover bruteForce(board.gm());
     int covered = 0;
     for (auto _ : state) {
-        covered = 0;
-        for (size_t a = 0; a < tiles.size(); ++a) {
-            if (!tiles[a]->isOn) continue;
-            const Rect2 query{boxes[a].center, boxes[a].halfExtents * 0.5f};
-            for (size_t b = 0; b < tiles.size(); ++b)
-                if (tiles[b]->isOn && tiles[b]->tileLayerNumber > tiles[a]->tileLayerNumber &&
-                    boxes[b].Overlaps(query)) {
-                    ++covered;
-                    break;
-                }
-        }
+        covered = bruteForce.CoveredCount();
         benchmark::DoNotOptimize(covered);
     }
     state.counters["covered"] = covered;
 }
 BENCHMARK(BM_CoverRecheckBruteForce)->Unit(benchmark::kMicrosecond);
 
-// Budget: 5 microseconds. A pick of an uncovered tile, then the take-back of its state by hand so every
-// iteration picks from the same board: the tile back on, the queue and history emptied.
-// Argument 0: the full board (a tile of layer 14 over thirteen others); 1: the shipped stage.
+// Budget: 1 microsecond at the 99th percentile. Each pick is timed on its own: a pick of an uncovered tile,
+// then, untimed, its take-back by hand so every pick starts from the same board: the queue and history
+// emptied and the tile landed back on the board. Argument 0: the full board (a tile of layer 14 over
+// thirteen others); 1: the shipped stage.
 void BM_PickLogic(benchmark::State& state) {
     FullBoard board(state.range(0) == 0 ? std::string() : ShippedStage());
     GameMaster& gm = board.gm();
@@ -119,20 +192,26 @@ void BM_PickLogic(benchmark::State& state) {
     gm.ForEachBoardTile([&](Tile& t) {
         if (t.isOn && t.isEnable && (!tile || t.tileLayerNumber > tile->tileLayerNumber)) tile = &t;
     });
+    std::vector<double> times;
     for (auto _ : state) {
+        const auto start = Clock::now();
         gm.OnSelectedTile(tile);
-        state.PauseTiming();
+        const auto took = Clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(took).count());
+        times.push_back(Micros(took));
+
         Tweens::KillAll(false);
         StopAllRoutines(&gm);
         gm.listTileHistory.clear();
         gm.arrayQueueTileTypes.fill(-1);
         gm.arrayAnimTileTargets.fill(-1);
-        tile->ShowBlock();
-        tile->CheckAllBlockOverlap();
-        state.ResumeTiming();
+        gm.OnFinishedAnimReverse(tile);
     }
+    if (tile->isOn == false || !tile->isEnable) state.SkipWithError("the tile did not come back uncovered");
+    state.counters["median_us"] = Percentile(times, 0.5);
+    state.counters["p99_us"] = Percentile(std::move(times), 0.99);
 }
-BENCHMARK(BM_PickLogic)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PickLogic)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/rules/board_rules.h"
+#include "core/rules/cover_counts.h"
 #include "core/tile.h"
 #include "core/tile_anim.h"
 #include "platform/animator.h"
@@ -48,6 +49,8 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     Routine PlayTileTableCoverAll();
     // The re-check itself, without the routine's wait.
     void RecheckCoverAll();
+    // The board tile on a cell (the stage record's numbering), nullptr where the scene has none.
+    Tile* TileAt(int cell) const { return tilesByCell_[cell]; }
     void Preload();
     void RefreshTileMap();
     void ReplaceTileMap();
@@ -179,6 +182,9 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     int leftCount = 0;
     int totalCount = 0;
     int layerMaxCount = 0;
+    // Which board tiles are on and how many on tiles lie over each cell: the tiles keep it up to date as
+    // they go on and off the board, and every cover decision reads it.
+    rules::CoverCounts coverCounts;
 
     std::array<int, iArrayQueueLength> arrayQueueTileTypes{};
     std::vector<Tile*> arrayQueueTiles;
@@ -202,10 +208,7 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     bool IsBoardParked() const;
 
   private:
-    // Makes the overlap index answer for the tiles' current places; cheap when the board has not moved.
-    void SyncOverlapIndex();
-    // The board container's and the layers' places when the overlap index last took the tiles' places.
-    std::array<Vec2, iLayerCount + 1> boardPlacesAtLastCheck_{};
+    std::array<Tile*, rules::kCellCount> tilesByCell_{};
 };
 
 // Checks that every history tile is off the board and that the queue and the history hold the same types

@@ -20,14 +20,20 @@ void GameMaster::InitTileArray() {
             arrayTilesLayer[i][p] = std::exchange(source[p], nullptr);
         source.clear();
         for (int p = 0; p < iArrayLayerLength; ++p) {
-            arrayTilesLayer[i][p]->SetTilePosNum(i + 1, p);
-            arrayTilesLayer[i][p]->HideBlock();
+            Tile& tile = *arrayTilesLayer[i][p];
+            tile.SetTilePosNum(i + 1, p);
+            tile.boardCell = rules::RegularCell(i + 1, p);
+            tilesByCell_[tile.boardCell] = &tile;
+            tile.HideBlock();
         }
     }
-    for (int s = 0; s < static_cast<int>(arrayTilesLayerSpecial.size()); ++s) {
-        arrayTilesLayerSpecial[s]->SetTilePosNum(rules::CellLayer(rules::SpecialCell(s)),
-                                                 rules::SpecialTileNumber(s));
-        arrayTilesLayerSpecial[s]->HideBlock();
+    for (int s = 0; s < static_cast<int>(arrayTilesLayerSpecial.size()) && s < iArrayLayerSpecialLength;
+         ++s) {
+        Tile& tile = *arrayTilesLayerSpecial[s];
+        tile.SetTilePosNum(rules::CellLayer(rules::SpecialCell(s)), rules::SpecialTileNumber(s));
+        tile.boardCell = rules::SpecialCell(s);
+        tilesByCell_[tile.boardCell] = &tile;
+        tile.HideBlock();
     }
 }
 
@@ -121,28 +127,11 @@ Routine GameMaster::PlayTileTableCoverAll() {
     RecheckCoverAll();
 }
 
-void GameMaster::SyncOverlapIndex() {
-    // When the board has moved since the last check (parked for the deal, layers slid in), the overlap
-    // index takes every tile's place anew; that costs far more than the check itself, so only then.
-    std::array<Vec2, iLayerCount + 1> places;
-    places[0] = objTileSlot->rect.anchoredPosition;
-    for (int j = 0; j < iLayerCount; ++j)
-        places[j + 1] = slotLayers[j]->rect.anchoredPosition;
-    if (places != boardPlacesAtLastCheck_) {
-        Physics2D::Get().MarkAllMoved();
-        boardPlacesAtLastCheck_ = places;
-    }
-}
-
 void GameMaster::RecheckCoverAll() {
-    SyncOverlapIndex();
-    // Walking upwards, a tile is still uncovered when its own layer comes, so everything under an uncovered
-    // tile is re-decided.
-    for (int j = 1; j < iLayerCount; ++j)
-        for (Tile* tile : arrayTilesLayer[j])
-            if (tile->isEnable) tile->CheckChildBlocksOverlap();
-    for (Tile* tile : arrayTilesLayerSpecial)
-        tile->CheckChildBlocksOverlap();
+    // Every on tile re-decides itself from the counts. That comes to what re-deciding only the tiles under
+    // an uncovered one would: a tile that no uncovered tile lies over was decided when a tile over it last
+    // came or went, and the counts have not moved since.
+    coverCounts.On().ForEach([this](int cell) { tilesByCell_[cell]->CheckOverlap(); });
 }
 
 void GameMaster::Preload() {

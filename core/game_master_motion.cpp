@@ -159,7 +159,6 @@ void GameMaster::OnFinishedAnimClear(int targetTileNum) {
 void GameMaster::OnFinishedAnimReverse(Tile* targetTile) {
     if (!targetTile) return;
     targetTile->ShowBlock();
-    SyncOverlapIndex();
     targetTile->CheckAllBlockOverlap();
     ChechTileFocusAnimation();
 }

@@ -44,8 +44,6 @@ void GameMaster::OnSelectedTile(Tile* tile) {
 void GameMaster::RemoveTileFromTable(Tile* tile) {
     tile->HideBlock();
     listTileHistory.push_back(tile);
-    // A pick may come before the re-check that follows a slide-in.
-    SyncOverlapIndex();
     tile->CheckChildBlocksOverlap();
 }
 
@@ -187,8 +185,9 @@ void GameMaster::ChechTileFocusAnimation() {
         if (isWarning) {
             animator->enabled = true;
             animator->Play(kQueueWarningState);
-        } else {
-            // The first frame of the warning is the picture's rest pose.
+        } else if (animator->enabled) {
+            // The first frame of the warning is the picture's rest pose. A stopped animator was rewound
+            // when it stopped and nothing else moves the picture, so every pick need not rewind it again.
             animator->Rewind();
             animator->enabled = false;
         }

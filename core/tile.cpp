@@ -1,6 +1,7 @@
 #include "core/tile.h"
 
 #include "core/game_master.h"
+#include "core/rules/cover_graph.h"
 #include "platform/tween.h"
 #include "progress/resource_manager.h"
 
@@ -21,20 +22,10 @@ constexpr float kRefusedShakeSeconds = 0.3f;
 }  // namespace
 
 void Tile::Bind(const Binder& b) {
-    colCheckBox = element()->Get<BoxCollider>();
-    if (!colCheckBox) throw SceneError("Tile: \"" + element()->FullPath() + "\" has no BoxCollider");
-    colCheckBox->owner = this;
     b.Bind("imageBlock", imageBlock);
     b.Bind("imageGrayCover", imageGrayCover);
     b.Bind("objBlockImages", objBlockImages);
     b.Bind("objChecker", objChecker);
-}
-
-void Tile::Awake() {
-    // Taken once, while the board is at rest where the scene put it.
-    const Rect2 box = colCheckBox->WorldRect();
-    worldCenter = box.center;
-    worldHalfExtents = box.halfExtents;
 }
 
 bool Tile::ExistsInLayout() const {
@@ -44,8 +35,8 @@ bool Tile::ExistsInLayout() const {
 void Tile::Init(int tileTypeNum) {
     if (!ExistsInLayout()) {
         isEnable = false;
-        isOn = false;
         tileTypeNumber = -1;
+        HideBlock();
         return;
     }
     isCanceled = false;
@@ -58,16 +49,17 @@ void Tile::Init(int tileTypeNum) {
 }
 
 void Tile::ShowBlock() {
+    // The cells under it count one more tile over them.
+    if (boardCell >= 0) Instance<GameMaster>().coverCounts.Add(boardCell);
     isOn = true;
-    colCheckBox->SetEnabled(true);
     SetDefaultImageOrder();
     objBlockImages->SetActive(true);
     objChecker->SetActive(true);
 }
 
 void Tile::HideBlock() {
+    if (boardCell >= 0) Instance<GameMaster>().coverCounts.Remove(boardCell);
     isOn = false;
-    colCheckBox->SetEnabled(false);
     objBlockImages->SetActive(false);
     objChecker->SetActive(false);
 }
@@ -116,26 +108,15 @@ void Tile::SetTileType(int pTileTypeNum) {
 void Tile::SetTilePosNum(int pTileLayerNum, int pTileNum) {
     tileLayerNumber = pTileLayerNum;
     tileNumber = pTileNum;
-    colCheckBox->SetLayer(kCoverGroup);
-}
-
-Rect2 Tile::QueryRect() const {
-    const Rect2 box = colCheckBox->WorldRect();
-    return {box.center, box.halfExtents * 0.5f};
 }
 
 void Tile::CheckOverlap() {
-    if (tileLayerNumber == kTopLayer) return;
-    const Rect2 query = QueryRect();
-    // Any on tile of a higher layer over the query rectangle covers this one; the first found settles it.
-    const bool covered = Physics2D::Get().FirstOverlap(
-        query.center, query.halfExtents, kCoverGroup,
-        [](const BoxCollider& other, const void* self) {
-            const Tile* me = static_cast<const Tile*>(self);
-            const Tile* above = static_cast<const Tile*>(other.owner);
-            return above && above != me && above->isOn && above->tileLayerNumber > me->tileLayerNumber;
-        },
-        this);
+    if (tileLayerNumber == kTopLayer || boardCell < 0) return;
+    // Any on tile of a higher layer whose check box reaches this one's covers it.
+    SetCovered(Instance<GameMaster>().coverCounts.IsCovered(boardCell));
+}
+
+void Tile::SetCovered(bool covered) {
     if (covered) {
         if (isEnable) {
             isEnable = false;
@@ -151,24 +132,20 @@ void Tile::CheckOverlap() {
 }
 
 void Tile::CheckChildBlocksOverlap() {
-    if (tileLayerNumber == 1) return;
-    const Rect2 query = QueryRect();
-    // The tiles re-decided below run queries of their own into their own lists.
-    Physics2D::Get().OverlapBox(query.center, query.halfExtents, kCoverGroup, overlaps_);
-    for (BoxCollider* other : overlaps_) {
-        Tile* under = other->element()->Get<Tile>();
-        if (under && under != this && under->isOn && under->tileLayerNumber < tileLayerNumber)
-            under->CheckOverlap();
-    }
+    if (tileLayerNumber == 1 || boardCell < 0) return;
+    // The counts know which tiles are on without a look at each tile.
+    const GameMaster& gm = Instance<GameMaster>();
+    for (int cell : rules::CoverGraph::Get().Below(boardCell))
+        if (gm.coverCounts.IsOn(cell)) gm.TileAt(cell)->CheckOverlap();
 }
 
 void Tile::CheckAllBlockOverlap() {
-    if (tileLayerNumber == 1) return;
-    Physics2D::Get().OverlapBox(worldCenter, worldHalfExtents * 0.5f, kCoverGroup, overlaps_);
-    for (BoxCollider* other : overlaps_) {
-        Tile* t = static_cast<Tile*>(other->owner);
-        if (t && t != this && t->isOn && t->tileLayerNumber != tileLayerNumber) t->CheckOverlap();
-    }
+    if (tileLayerNumber == 1 || boardCell < 0) return;
+    const GameMaster& gm = Instance<GameMaster>();
+    const rules::CoverGraph& graph = rules::CoverGraph::Get();
+    for (auto cells : {graph.Below(boardCell), graph.Above(boardCell)})
+        for (int cell : cells)
+            if (gm.coverCounts.IsOn(cell)) gm.TileAt(cell)->CheckOverlap();
 }
 
 void Tile::SetFocusImageOrder() {

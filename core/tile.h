@@ -1,13 +1,9 @@
 #pragma once
 // One picture tile: a board tile (layers 1..14 and the special layer) or a queue picture (layer 0). It
 // knows its type, layer and position, whether it is on the board and whether it is uncovered, decides its
-// own cover state through the box-overlap query, and turns a tap into a pick.
-
-#include <vector>
+// own cover state from the board's cover counts, and turns a tap into a pick.
 
 #include "platform/input.h"
-#include "platform/math.h"
-#include "platform/physics2d.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
@@ -15,12 +11,8 @@ namespace qv {
 
 class Tile : public Behaviour, public PointerHandler {
   public:
-    // The collision group the cover queries search; only board tiles join it (SetTilePosNum).
-    static constexpr int kCoverGroup = 1;
-
     std::string_view TypeName() const override { return "Tile"; }
     void Bind(const Binder& b) override;
-    void Awake() override;
     void WriteJson(nlohmann::json& out) const override;
 
     void Init(int tileTypeNum);
@@ -59,30 +51,27 @@ class Tile : public Behaviour, public PointerHandler {
     // A tap that cannot pick: the covered tile shakes, so the player sees why nothing happened.
     void OnPointerClick(const PointerEvent&) override;
 
-    // The query rectangle: centred on the check box, half its width and height.
-    Rect2 QueryRect() const;
     // Whether the scene's layout holds this tile (its element is active).
     bool ExistsInLayout() const;
 
-    BoxCollider* colCheckBox = nullptr;
     Image* imageBlock = nullptr;
     Image* imageGrayCover = nullptr;
     Element* objBlockImages = nullptr;
     Element* objChecker = nullptr;
     bool isCanceled = false;
     bool isPressed = false;
-    Vec2 worldCenter{};
-    Vec2 worldHalfExtents{};
     int tileLayerNumber = 0;
     int tileNumber = 0;
     int tileTypeNumber = -1;
     bool isEnable = false;
     bool isOn = false;
+    // The cell of the board this tile stands on, numbered as the stage record numbers them (GameMaster sets
+    // it); -1 for a queue picture, which takes no part in the cover rule.
+    int boardCell = -1;
 
   private:
-    // Reused by the cover queries, so a pick allocates nothing. A tile's query never runs while another
-    // of its own is being walked: the tiles it re-decides query into their own lists.
-    std::vector<BoxCollider*> overlaps_;
+    // The outcome of a cover decision: covered shows the gray cover and lets go of a press.
+    void SetCovered(bool covered);
 };
 
 }  // namespace qv

@@ -63,13 +63,16 @@ TEST_F(TileTest, TheTopLayerIsNeverCoveredAndTheBottomChecksNothingBelow) {
 }
 
 TEST_F(TileTest, TilesOfOneLayerNeverCoverEachOther) {
-    Deal(3, StageRecord({{3, 0}, {3, 1}, {3, 2}}));
+    // A whole layer, every tile touching its neighbours, and the special piles' layer-3 tiles with it.
+    std::vector<Cell> layer;
+    for (int p = 0; p < GameMaster::iArrayLayerLength; ++p)
+        layer.push_back({3, p});
+    Deal(3, StageRecord(layer, {2, 16, 30}));
     SettleBoard();
-    // Push a tile half over its neighbour: same layer, so no cover.
-    BoardTile(3, 1).element()->rect.anchoredPosition.x -= 36;
-    Physics2D::Get().MarkAllMoved();
-    BoardTile(3, 0).CheckOverlap();
-    EXPECT_TRUE(BoardTile(3, 0).isEnable);
+    for (int p = 0; p < GameMaster::iArrayLayerLength; ++p)
+        EXPECT_TRUE(BoardTile(3, p).isEnable) << p;
+    for (int s : {2, 16, 30})
+        EXPECT_TRUE(gm().arrayTilesLayerSpecial[s]->isEnable) << s;
 }
 
 TEST_F(TileTest, PressFeedbackPicksOnReleaseUnlessThePressLeft) {
