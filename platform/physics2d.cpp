@@ -308,37 +308,4 @@ void Physics2D::OverlapBox(Vec2 center, Vec2 halfExtents, int layer, std::vector
     Scan(oversized_, box, layer, out);
 }
 
-BoxCollider* Physics2D::FirstOverlap(Vec2 center, Vec2 halfExtents, int layer, Accept accept,
-                                     const void* context) {
-    Flush();
-    const Rect2 box{center, {std::fabs(halfExtents.x), std::fabs(halfExtents.y)}};
-    if (!Finite(box)) return nullptr;
-    if (++stamp_ == 0) {
-        for (Hot& h : hot_)
-            h.stamp = 0;
-        stamp_ = 1;
-    }
-    auto test = [&](uint32_t slot) {
-        Hot& h = hot_[slot];
-        if (h.stamp == stamp_) return false;
-        h.stamp = stamp_;
-        return h.layer == layer && h.rect.Overlaps(box) && accept(*h.collider, context);
-    };
-    const int x0 = Cell(box.center.x - box.halfExtents.x), x1 = Cell(box.center.x + box.halfExtents.x);
-    const int y0 = Cell(box.center.y - box.halfExtents.y), y1 = Cell(box.center.y + box.halfExtents.y);
-    const int64_t cells = (int64_t{x1} - x0 + 1) * (int64_t{y1} - y0 + 1);
-    if (cells > static_cast<int64_t>(buckets_.size())) {
-        for (uint32_t slot = 0; slot < hot_.size(); ++slot)
-            if (entries_[slot].inGrid && test(slot)) return hot_[slot].collider;
-        return nullptr;
-    }
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            for (uint32_t slot : Bucket(x, y))
-                if (test(slot)) return hot_[slot].collider;
-    for (uint32_t slot : oversized_)
-        if (test(slot)) return hot_[slot].collider;
-    return nullptr;
-}
-
 }  // namespace qv

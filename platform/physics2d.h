@@ -51,8 +51,6 @@ class BoxCollider : public Component {
     void SetSize(Vec2 size);
     void SetEnabled(bool enabled);
     void SetLayer(int layer);  // the collision group a query searches
-    // The game object this box belongs to, for finding it from a query's results without a type search.
-    void* owner = nullptr;
 
     // The rectangle in the space of the nearest Camera or canvas ancestor (else the topmost one), from the
     // elements' positions, anchors, pivots and scales along the way, without a layout pass. Rotation is
@@ -83,13 +81,9 @@ class Physics2D {
 
     // The enabled colliders of `layer` whose world rectangles overlap the box, in no particular order.
     // The span lives in a buffer that the next query reuses: a caller that queries again while walking
-    // the result (a cover re-check of each tile found) takes the overload with its own buffer.
+    // the result takes the overload with its own buffer.
     std::span<BoxCollider* const> OverlapBox(Vec2 center, Vec2 halfExtents, int layer);
     void OverlapBox(Vec2 center, Vec2 halfExtents, int layer, std::vector<BoxCollider*>& out);
-    // The first overlapping collider that `accept` takes, or nullptr; stops looking as soon as one is found,
-    // for questions like "does anything cover this?".
-    using Accept = bool (*)(const BoxCollider& collider, const void* context);
-    BoxCollider* FirstOverlap(Vec2 center, Vec2 halfExtents, int layer, Accept accept, const void* context);
 
     // Elements move without telling their colliders: whoever moves them says so, for one collider or,
     // when the whole board slides in, for all of them.

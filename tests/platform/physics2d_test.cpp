@@ -222,19 +222,6 @@ TEST_F(Physics2DTest, AgreesWithAPlainScan) {
             ASSERT_EQ(std::set<BoxCollider*>(found.begin(), found.end()), expected)
                 << "round " << round << ", query " << q;
             ASSERT_EQ(found.size(), expected.size()) << "a collider was reported twice";
-            // The early-stopping query finds one exactly when one exists, and only what it accepts: here the
-            // narrow colliders, a filter the grid knows nothing of.
-            const auto accept = [](const BoxCollider& c, const void* limit) {
-                return c.size().x < *static_cast<const float*>(limit);
-            };
-            const float limit = 1.0f;
-            BoxCollider* first = Physics2D::Get().FirstOverlap(center, half, group, accept, &limit);
-            const bool any = std::any_of(expected.begin(), expected.end(),
-                                         [&](BoxCollider* b) { return accept(*b, &limit); });
-            ASSERT_EQ(first != nullptr, any) << "round " << round << ", query " << q;
-            if (first) {
-                ASSERT_TRUE(expected.count(first) && accept(*first, &limit));
-            }
         }
     };
     check(0);
