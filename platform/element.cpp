@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/animator.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -104,11 +105,28 @@ bool Element::activeInHierarchy() const {
     return true;
 }
 
+namespace {
+
+// Keeps the first component of type T that the element gets.
+template <class T>
+void Remember(T*& slot, Component* c) {
+    if (!slot) slot = dynamic_cast<T*>(c);
+}
+
+}  // namespace
+
 Component& Element::AddComponent(std::unique_ptr<Component> component) {
-    component->element_ = this;
-    if (dynamic_cast<Camera*>(component.get()) || dynamic_cast<CanvasScaler*>(component.get()))
-        spaceRoot_ = true;
-    if (dynamic_cast<SafeArea*>(component.get())) safeArea_ = true;
+    Component* c = component.get();
+    c->element_ = this;
+    Remember(image_, c);
+    Remember(text_, c);
+    Remember(scrollView_, c);
+    Remember(camera_, c);
+    Remember(canvasScaler_, c);
+    Remember(animator_, c);
+    if (auto* handler = dynamic_cast<PointerHandler*>(c)) pointerHandlers_.push_back(handler);
+    spaceRoot_ = camera_ || canvasScaler_;
+    if (dynamic_cast<SafeArea*>(c)) safeArea_ = true;
     components_.push_back(std::move(component));
     return *components_.back();
 }
@@ -167,8 +185,12 @@ Affine ChildMapping(const Affine& parentMap, const Rect& area, const Element& ch
     const RectTransform& rt = child.rect;
     const Vec2 anchor = rt.anchorMin + (rt.anchorMax - rt.anchorMin) * rt.pivot;
     const Vec2 pivotPos = Vec2{area.x, area.y} + anchor * Vec2{area.w, area.h} + rt.anchoredPosition;
-    const float rad = child.rotation * 3.14159265358979f / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
+    // Almost nothing turns, and the sine and cosine of every element were a tenth of layout's cost.
+    float c = 1, s = 0;
+    if (child.rotation != 0) {
+        const float rad = child.rotation * 3.14159265358979f / 180.0f;
+        c = std::cos(rad), s = std::sin(rad);
+    }
     Affine m;
     m.origin = parentMap.Apply(pivotPos);
     const Vec2 ax{c * child.localScale.x, s * child.localScale.x};
@@ -234,7 +256,7 @@ void LayoutRoots(const std::vector<Element*>& roots, Vec2 screenSize) {
 }
 
 void LayoutRoot(Element& root, Vec2 screenSize) {
-    if (const Camera* cam = root.Get<Camera>()) {
+    if (const Camera* cam = root.camera()) {
         // World units: the camera's position at the screen's centre, y up.
         const float ppu = cam->PixelsPerUnit(screenSize);
         root.size_ = {0, 0};
@@ -244,7 +266,7 @@ void LayoutRoot(Element& root, Vec2 screenSize) {
             screenSize * 0.5f - Vec2{root.rect.anchoredPosition.x * ppu, -root.rect.anchoredPosition.y * ppu};
         for (auto& child : root.children_) {
             // A canvas drawn through the camera fills the camera's view, as the screen's canvases do.
-            if (child->Get<CanvasScaler>()) {
+            if (child->canvasScaler()) {
                 LayoutCanvas(*child, screenSize);
             } else {
                 const Rect area = root.AreaFor(*child);
@@ -259,7 +281,7 @@ void LayoutRoot(Element& root, Vec2 screenSize) {
 }
 
 void LayoutCanvas(Element& canvas, Vec2 screenSize) {
-    const CanvasScaler* scaler = canvas.Get<CanvasScaler>();
+    const CanvasScaler* scaler = canvas.canvasScaler();
     const float scale = scaler ? scaler->ScaleFactor(screenSize) : 1.0f;
     canvas.size_ = {screenSize.x / scale, screenSize.y / scale};
     canvas.toScreen_.axisX = {scale * canvas.localScale.x, 0};

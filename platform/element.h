@@ -13,7 +13,14 @@
 
 namespace qv {
 
+class Animator;
+class Camera;
+class CanvasScaler;
 class Element;
+class Image;
+class PointerHandler;
+class ScrollView;
+class Text;
 
 // A component adds data or behaviour to one element. The scene file names it by TypeName().
 class Component {
@@ -50,6 +57,15 @@ struct Affine {
 };
 
 class Element {
+    // What layout and drawing read of every element, hidden ones included, comes first and shares one cache
+    // line: a frame walks thousands of elements, and most of them are hidden tiles it only looks at.
+    bool active_ = true;
+    std::vector<std::unique_ptr<Element>> children_;
+    Image* image_ = nullptr;
+    Text* text_ = nullptr;
+    ScrollView* scrollView_ = nullptr;
+    Animator* animator_ = nullptr;
+
   public:
     explicit Element(std::string name);
     ~Element();
@@ -100,6 +116,17 @@ class Element {
     // Whether the element carries a Camera or a CanvasScaler: a space of its own for what lies under it.
     // Kept as a flag because the overlap queries ask it of every ancestor.
     bool isSpaceRoot() const { return spaceRoot_; }
+    // The components that layout, drawing, animation and the pointer look for on every element every
+    // frame, found once when they are added (the first of a kind, as Get finds it): a dynamic_cast per
+    // element per frame was most of a frame's cost.
+    Image* image() const { return image_; }
+    Text* text() const { return text_; }
+    ScrollView* scrollView() const { return scrollView_; }
+    Camera* camera() const { return camera_; }
+    CanvasScaler* canvasScaler() const { return canvasScaler_; }
+    Animator* animator() const { return animator_; }
+    // Every component that takes pointer events, in the order they were added.
+    const std::vector<PointerHandler*>& pointerHandlers() const { return pointerHandlers_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Filled by layout each frame (and on demand): where the element is on screen.
@@ -138,9 +165,10 @@ class Element {
 
     std::string name_;
     Element* parent_ = nullptr;
-    std::vector<std::unique_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool active_ = true;
+    Camera* camera_ = nullptr;
+    CanvasScaler* canvasScaler_ = nullptr;
+    std::vector<PointerHandler*> pointerHandlers_;
     bool spaceRoot_ = false;
     bool safeArea_ =
         false;  // carries a SafeArea: a flag, because layout asks it of every element every frame
