@@ -16,11 +16,13 @@
 #include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/sdl/text_render.h"
 #include "platform/system.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
 #include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
 
@@ -107,19 +109,24 @@ void BM_FrameInRoundUndrawn(benchmark::State& state) {
 BENCHMARK(BM_FrameInRoundUndrawn)->Unit(benchmark::kMicrosecond);
 
 // Budget: 2 ms for the longest frame. Each iteration opens the failed popup as the round's end does and
-// times every frame until its opening animation ends; the time reported is the whole opening, the counter
-// the longest frame. Before each opening the popup stays shut long enough for the renderer to forget its
-// captions, so every opening draws them as the first one does.
+// times every frame until its opening animation ends; the time reported is the whole opening, the counters
+// the longest frame of the first opening (the captions' fonts at their sizes still unopened, unless an
+// earlier benchmark opened them) and of the later ones. Before each opening the popup stays shut long
+// enough for the renderer to forget its captions' pictures, as after a round of play.
+// Argument 0: a later loss; 1: the first loss from the fifth stage on, which opens the lesson over it.
 void BM_FailedPopupOpening(benchmark::State& state) {
     Round round;
     UIManager& ui = Instance<UIManager>();
+    keys::IsFirstFail.Write(static_cast<int>(state.range(0)));
     const Animator* opening = ui.objPopupFailed->element()->Get<Animator>();
-    double longest = 0;
+    double first = 0, later = 0;
     for (auto _ : state) {
         ui.HideEndPopup();
-        headless::RunFor(11);
+        ui.HideFailedTutoPopup();
+        headless::RunFor(12.5);
+        keys::IsFirstFail.Write(static_cast<int>(state.range(0)));
         ui.ShowFailedPopup();
-        double total = 0;
+        double total = 0, longest = 0;
         do {
             const auto start = std::chrono::steady_clock::now();
             Engine::Get().Frame();
@@ -129,10 +136,34 @@ void BM_FailedPopupOpening(benchmark::State& state) {
             longest = std::max(longest, seconds);
         } while (opening && opening->IsPlaying());
         state.SetIterationTime(total);
+        if (first == 0)
+            first = longest;
+        else
+            later = std::max(later, longest);
     }
-    state.counters["longest_frame_ms"] = longest * 1000;
+    state.counters["first_longest_ms"] = first * 1000;
+    state.counters["later_longest_ms"] = later * 1000;
 }
-BENCHMARK(BM_FailedPopupOpening)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_FailedPopupOpening)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+
+// Laying out a long caption wrapped into lines, beside the same caption on one line.
+const char* const kParagraph =
+    "Match three tiles of the same kind to clear them from the board. Tiles that lie under others cannot be "
+    "picked until the ones above are gone, so plan ahead: the queue holds seven tiles, and when it fills "
+    "up the round is lost. Items help: take back the last pick, let a hint find a match, or shuffle the "
+    "board when no match is in sight.";
+
+void BM_LayOutCaption(benchmark::State& state) {
+    const sdl::TextStyle style{.pixelSize = 30, .wrapWidth = static_cast<int>(state.range(0))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sdl::TextRenderer::Get().Measure(kParagraph, style));
+}
+BENCHMARK(BM_LayOutCaption)->Arg(0)->Arg(600)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     auto store = PrefsStore::InMemory();
