@@ -40,15 +40,25 @@ size_t Element::SiblingIndex() const {
 void Element::SetSiblingIndex(size_t index) {
     if (!parent_) return;
     auto& siblings = parent_->children_;
+    auto& flags = parent_->childActive_;
     const size_t from = SiblingIndex();
     index = std::min(index, siblings.size() - 1);
     auto self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(from));
+    flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(index), active_);
+}
+
+void Element::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (parent_) parent_->childActive_[SiblingIndex()] = active;
 }
 
 Element& Element::AddChild(std::unique_ptr<Element> child) {
     child->parent_ = this;
+    childActive_.push_back(child->active_);
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -56,10 +66,10 @@ Element& Element::AddChild(std::unique_ptr<Element> child) {
 std::unique_ptr<Element> Element::Detach() {
     if (!parent_) return nullptr;
     auto& siblings = parent_->children_;
-    auto it =
-        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-    std::unique_ptr<Element> self = std::move(*it);
-    siblings.erase(it);
+    const size_t index = SiblingIndex();
+    std::unique_ptr<Element> self = std::move(siblings[index]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
+    parent_->childActive_.erase(parent_->childActive_.begin() + static_cast<std::ptrdiff_t>(index));
     parent_ = nullptr;
     return self;
 }
@@ -207,9 +217,10 @@ Vec2 ChildSize(const Rect& area, const RectTransform& rt) {
 }  // namespace
 
 void Element::LayoutChildren() {
-    for (auto& c : children_) {
+    for (size_t i = 0; i < children_.size(); ++i) {
         // Hidden subtrees are neither drawn nor hit; they are laid out when they show again.
-        if (!c->active_) continue;
+        if (!childActive_[i]) continue;
+        Element* c = children_[i].get();
         const Rect area = AreaFor(*c);
         c->size_ = ChildSize(area, c->rect);
         c->toScreen_ = ChildMapping(toScreen_, area, *c);

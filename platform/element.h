@@ -57,10 +57,12 @@ struct Affine {
 };
 
 class Element {
-    // What layout and drawing read of every element, hidden ones included, comes first and shares one cache
-    // line: a frame walks thousands of elements, and most of them are hidden tiles it only looks at.
+    // What layout and drawing read of every shown element comes first, to share a cache line: a frame walks
+    // thousands of them.
     bool active_ = true;
     std::vector<std::unique_ptr<Element>> children_;
+    // Each child's active flag, kept beside the list: hidden children are skipped without being touched.
+    std::vector<unsigned char> childActive_;
     Image* image_ = nullptr;
     Text* text_ = nullptr;
     ScrollView* scrollView_ = nullptr;
@@ -93,7 +95,10 @@ class Element {
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
+    // Whether the child at this index is active, read from this element's own list of the children's flags:
+    // the walks over the tree skip hidden children without loading them.
+    bool childActiveSelf(size_t index) const { return childActive_[index] != 0; }
 
     RectTransform rect;
     Vec2 localScale{1, 1};

@@ -147,8 +147,8 @@ void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle) {
         else if (!SDL_IntersectRect(&clip, &bounds, &clip))
             return;
     }
-    for (const auto& child : e.children())
-        Walk(*child, alpha, clip, settle);
+    for (size_t i = 0; i < e.childCount(); ++i)
+        if (e.childActiveSelf(i)) Walk(*e.child(i), alpha, clip, settle);
 }
 
 void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color color) {

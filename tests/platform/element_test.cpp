@@ -36,6 +36,34 @@ TEST(ElementTest, TheFirstComponentOfEachKindIsKeptAtHand) {
     EXPECT_FALSE(e.isSpaceRoot());
 }
 
+// The parent's list of its children's flags follows every change of a child and of the order.
+TEST(ElementTest, AParentKnowsWhichChildrenAreActive) {
+    Element parent("parent");
+    for (const char* name : {"a", "b", "c", "d"})
+        parent.AddChild(name);
+    auto flagsMatch = [&] {
+        for (size_t i = 0; i < parent.childCount(); ++i)
+            if (parent.childActiveSelf(i) != parent.child(i)->activeSelf()) return false;
+        return true;
+    };
+    Element& b = *parent.Find("b");
+    b.SetActive(false);
+    EXPECT_TRUE(flagsMatch());
+    b.SetSiblingIndex(3);
+    EXPECT_FALSE(parent.childActiveSelf(3));
+    EXPECT_TRUE(flagsMatch());
+    parent.Find("a")->SetActive(false);
+    std::unique_ptr<Element> c = parent.Find("c")->Detach();
+    EXPECT_TRUE(flagsMatch());
+    c->SetActive(false);
+    Element& added = parent.AddChild(std::move(c));
+    EXPECT_TRUE(flagsMatch());
+    added.SetParent(parent.Find("d"), false);
+    EXPECT_TRUE(flagsMatch());
+    EXPECT_FALSE(parent.Find("d")->childActiveSelf(0));
+    EXPECT_EQ(parent.childCount(), 3u);
+}
+
 TEST(ElementTest, ACameraOrAScalerMakesASpaceOfItsOwn) {
     Element camera("camera"), canvas("canvas");
     Camera& cam = camera.Add<Camera>();
