@@ -1,6 +1,6 @@
 // The frame's own cost on the headless backend (update, routines, tweens, layout and the draw list): for a
 // scene of 3,000 pictures, for a round of the real main scene (with and without the draw list) and for each
-// frame of the failed popup opening; and start-up to the first drawn frame.
+// frame of the failed popup opening; laying out a wrapped caption; and start-up to the first drawn frame.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "core/game_master.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -97,6 +98,7 @@ void BM_FrameInRound(benchmark::State& state) {
     Round round;
     for (auto _ : state)
         Engine::Get().Frame();
+    state.counters["tiles"] = Instance<GameMaster>().leftCount;
 }
 BENCHMARK(BM_FrameInRound)->Unit(benchmark::kMicrosecond);
 
