@@ -57,8 +57,8 @@ struct Affine {
 };
 
 class Element {
-    // What layout and drawing read of every shown element comes first, to share a cache line: a frame walks
-    // thousands of them.
+    // What layout and drawing read of every shown element comes first, close together in memory: a frame
+    // walks thousands of elements, and loading each was most of the walk's cost.
     bool active_ = true;
     std::vector<std::unique_ptr<Element>> children_;
     // Each child's active flag, kept beside the list: hidden children are skipped without being touched.

@@ -16,6 +16,8 @@ constexpr long kForgetAfterFrames = 600;
 constexpr long kSweepFrames = 120;
 // Frames a shrunken text's size must hold before it is drawn anew at that size.
 constexpr int kSettleFrames = 30;
+// How much larger than its texture a text animating towards its end size may be shown.
+constexpr float kMostEnlarged = 1.1f;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -285,8 +287,11 @@ void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color,
     // A text that grows with its popup is drawn once at the size it grows to and shown smaller on the way:
     // drawing it anew at each frame's size cost milliseconds a frame. That size is the one the running
     // scale animations leave at their end, known exactly from their last frame; a popup's brief overshoot
-    // past it enlarges the texture by a few percent, too little to blur.
-    const TextTexture& t = TextureFor(text, scale * settle, text.wrap ? e.size().x : 0);
+    // past it enlarges the texture by a few percent, too little to blur. A text that shrinks to its end by
+    // more than that (a stamp) is drawn at its size now, and shrinking reuses it as for any text.
+    const bool settlesLarger = settle.x * kMostEnlarged >= 1 && settle.y * kMostEnlarged >= 1;
+    const TextTexture& t =
+        TextureFor(text, settlesLarger ? scale * settle : scale, text.wrap ? e.size().x : 0);
     if (!t.texture) return;
 
     // The block of lines, in local units, placed in the rect by the alignment; it may overflow the rect.

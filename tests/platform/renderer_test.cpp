@@ -462,6 +462,15 @@ TEST(TreeRendererTest, TextGrowingWithItsPopupIsDrawnOnceAtItsEndSize) {
         for (int i = 0; i < 55; ++i)
             frame();
         EXPECT_EQ(tree.textRenders(), 2);
+
+        // A stamp shrinks from twice its size: drawn at that size first, shown smaller, then drawn anew
+        // once it holds still at rest, as any shrunken text.
+        opening.Play("Animation_Stamp");
+        frame();
+        EXPECT_EQ(tree.textRenders(), 3);
+        for (int i = 0; i < 60; ++i)
+            frame();
+        EXPECT_EQ(tree.textRenders(), 4);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
