@@ -121,6 +121,18 @@ float Animator::normalizedTime() const {
     return static_cast<float>(elapsed_ / duration);
 }
 
+Vec2 Animator::EndScale() const {
+    if (!element()) return {1, 1};
+    if (!IsPlaying() || state_->loop || !state_->apply) return element()->localScale;
+    // The state is a function of time and the rest pose, so its last frame can be applied to a stand-in
+    // without touching the element. The stand-in has no size: no state's scale depends on it. Never
+    // destroyed, like the list, so nothing of it runs at exit.
+    static Element& standIn = *new Element("");
+    standIn.localScale = element()->localScale;
+    state_->apply(standIn, 1, base_);
+    return standIn.localScale;
+}
+
 void Animator::ApplyNow() {
     if (state_ && state_->apply && element()) state_->apply(*element(), normalizedTime(), base_);
 }

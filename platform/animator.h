@@ -66,6 +66,10 @@ class Animator : public Component {
     // Where in the state it stands: 0..1; a looping state wraps back to 0 after each pass.
     float normalizedTime() const;
 
+    // The element's scale once the state playing has run to its end; the scale it has now when nothing
+    // plays towards an end (no state, a looping one, disabled, or done).
+    Vec2 EndScale() const;
+
     // Advances by dt while enabled on an active element; plays the default state on its first such step
     // when playOnAwake is set and nothing has played yet.
     void Tick(float dt);

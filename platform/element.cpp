@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/animator.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
@@ -39,15 +40,25 @@ size_t Element::SiblingIndex() const {
 void Element::SetSiblingIndex(size_t index) {
     if (!parent_) return;
     auto& siblings = parent_->children_;
+    auto& flags = parent_->childActive_;
     const size_t from = SiblingIndex();
     index = std::min(index, siblings.size() - 1);
     auto self = std::move(siblings[from]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(from));
+    flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(index), active_);
+}
+
+void Element::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (parent_) parent_->childActive_[SiblingIndex()] = active;
 }
 
 Element& Element::AddChild(std::unique_ptr<Element> child) {
     child->parent_ = this;
+    childActive_.push_back(child->active_);
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -55,10 +66,10 @@ Element& Element::AddChild(std::unique_ptr<Element> child) {
 std::unique_ptr<Element> Element::Detach() {
     if (!parent_) return nullptr;
     auto& siblings = parent_->children_;
-    auto it =
-        std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
-    std::unique_ptr<Element> self = std::move(*it);
-    siblings.erase(it);
+    const size_t index = SiblingIndex();
+    std::unique_ptr<Element> self = std::move(siblings[index]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
+    parent_->childActive_.erase(parent_->childActive_.begin() + static_cast<std::ptrdiff_t>(index));
     parent_ = nullptr;
     return self;
 }
@@ -104,11 +115,28 @@ bool Element::activeInHierarchy() const {
     return true;
 }
 
+namespace {
+
+// Keeps the first component of type T that the element gets.
+template <class T>
+void Remember(T*& slot, Component* c) {
+    if (!slot) slot = dynamic_cast<T*>(c);
+}
+
+}  // namespace
+
 Component& Element::AddComponent(std::unique_ptr<Component> component) {
-    component->element_ = this;
-    if (dynamic_cast<Camera*>(component.get()) || dynamic_cast<CanvasScaler*>(component.get()))
-        spaceRoot_ = true;
-    if (dynamic_cast<SafeArea*>(component.get())) safeArea_ = true;
+    Component* c = component.get();
+    c->element_ = this;
+    Remember(image_, c);
+    Remember(text_, c);
+    Remember(scrollView_, c);
+    Remember(camera_, c);
+    Remember(canvasScaler_, c);
+    Remember(animator_, c);
+    if (auto* handler = dynamic_cast<PointerHandler*>(c)) pointerHandlers_.push_back(handler);
+    spaceRoot_ = camera_ || canvasScaler_;
+    if (dynamic_cast<SafeArea*>(c)) safeArea_ = true;
     components_.push_back(std::move(component));
     return *components_.back();
 }
@@ -167,8 +195,12 @@ Affine ChildMapping(const Affine& parentMap, const Rect& area, const Element& ch
     const RectTransform& rt = child.rect;
     const Vec2 anchor = rt.anchorMin + (rt.anchorMax - rt.anchorMin) * rt.pivot;
     const Vec2 pivotPos = Vec2{area.x, area.y} + anchor * Vec2{area.w, area.h} + rt.anchoredPosition;
-    const float rad = child.rotation * 3.14159265358979f / 180.0f;
-    const float c = std::cos(rad), s = std::sin(rad);
+    // Almost nothing turns, and the sine and cosine of every element were a tenth of layout's cost.
+    float c = 1, s = 0;
+    if (child.rotation != 0) {
+        const float rad = child.rotation * 3.14159265358979f / 180.0f;
+        c = std::cos(rad), s = std::sin(rad);
+    }
     Affine m;
     m.origin = parentMap.Apply(pivotPos);
     const Vec2 ax{c * child.localScale.x, s * child.localScale.x};
@@ -185,9 +217,10 @@ Vec2 ChildSize(const Rect& area, const RectTransform& rt) {
 }  // namespace
 
 void Element::LayoutChildren() {
-    for (auto& c : children_) {
+    for (size_t i = 0; i < children_.size(); ++i) {
         // Hidden subtrees are neither drawn nor hit; they are laid out when they show again.
-        if (!c->active_) continue;
+        if (!childActive_[i]) continue;
+        Element* c = children_[i].get();
         const Rect area = AreaFor(*c);
         c->size_ = ChildSize(area, c->rect);
         c->toScreen_ = ChildMapping(toScreen_, area, *c);
@@ -234,7 +267,7 @@ void LayoutRoots(const std::vector<Element*>& roots, Vec2 screenSize) {
 }
 
 void LayoutRoot(Element& root, Vec2 screenSize) {
-    if (const Camera* cam = root.Get<Camera>()) {
+    if (const Camera* cam = root.camera()) {
         // World units: the camera's position at the screen's centre, y up.
         const float ppu = cam->PixelsPerUnit(screenSize);
         root.size_ = {0, 0};
@@ -244,7 +277,7 @@ void LayoutRoot(Element& root, Vec2 screenSize) {
             screenSize * 0.5f - Vec2{root.rect.anchoredPosition.x * ppu, -root.rect.anchoredPosition.y * ppu};
         for (auto& child : root.children_) {
             // A canvas drawn through the camera fills the camera's view, as the screen's canvases do.
-            if (child->Get<CanvasScaler>()) {
+            if (child->canvasScaler()) {
                 LayoutCanvas(*child, screenSize);
             } else {
                 const Rect area = root.AreaFor(*child);
@@ -259,7 +292,7 @@ void LayoutRoot(Element& root, Vec2 screenSize) {
 }
 
 void LayoutCanvas(Element& canvas, Vec2 screenSize) {
-    const CanvasScaler* scaler = canvas.Get<CanvasScaler>();
+    const CanvasScaler* scaler = canvas.canvasScaler();
     const float scale = scaler ? scaler->ScaleFactor(screenSize) : 1.0f;
     canvas.size_ = {screenSize.x / scale, screenSize.y / scale};
     canvas.toScreen_.axisX = {scale * canvas.localScale.x, 0};

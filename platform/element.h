@@ -13,7 +13,14 @@
 
 namespace qv {
 
+class Animator;
+class Camera;
+class CanvasScaler;
 class Element;
+class Image;
+class PointerHandler;
+class ScrollView;
+class Text;
 
 // A component adds data or behaviour to one element. The scene file names it by TypeName().
 class Component {
@@ -50,6 +57,17 @@ struct Affine {
 };
 
 class Element {
+    // What layout and drawing read of every shown element comes first, close together in memory: a frame
+    // walks thousands of elements, and loading each was most of the walk's cost.
+    bool active_ = true;
+    std::vector<std::unique_ptr<Element>> children_;
+    // Each child's active flag, kept beside the list: hidden children are skipped without being touched.
+    std::vector<unsigned char> childActive_;
+    Image* image_ = nullptr;
+    Text* text_ = nullptr;
+    ScrollView* scrollView_ = nullptr;
+    Animator* animator_ = nullptr;
+
   public:
     explicit Element(std::string name);
     ~Element();
@@ -77,7 +95,10 @@ class Element {
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
+    // Whether the child at this index is active, read from this element's own list of the children's flags:
+    // the walks over the tree skip hidden children without loading them.
+    bool childActiveSelf(size_t index) const { return childActive_[index] != 0; }
 
     RectTransform rect;
     Vec2 localScale{1, 1};
@@ -100,6 +121,17 @@ class Element {
     // Whether the element carries a Camera or a CanvasScaler: a space of its own for what lies under it.
     // Kept as a flag because the overlap queries ask it of every ancestor.
     bool isSpaceRoot() const { return spaceRoot_; }
+    // The components that layout, drawing, animation and the pointer look for on every element every
+    // frame, found once when they are added (the first of a kind, as Get finds it): a dynamic_cast per
+    // element per frame was most of a frame's cost.
+    Image* image() const { return image_; }
+    Text* text() const { return text_; }
+    ScrollView* scrollView() const { return scrollView_; }
+    Camera* camera() const { return camera_; }
+    CanvasScaler* canvasScaler() const { return canvasScaler_; }
+    Animator* animator() const { return animator_; }
+    // Every component that takes pointer events, in the order they were added.
+    const std::vector<PointerHandler*>& pointerHandlers() const { return pointerHandlers_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Filled by layout each frame (and on demand): where the element is on screen.
@@ -138,9 +170,10 @@ class Element {
 
     std::string name_;
     Element* parent_ = nullptr;
-    std::vector<std::unique_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    bool active_ = true;
+    Camera* camera_ = nullptr;
+    CanvasScaler* canvasScaler_ = nullptr;
+    std::vector<PointerHandler*> pointerHandlers_;
     bool spaceRoot_ = false;
     bool safeArea_ =
         false;  // carries a SafeArea: a flag, because layout asks it of every element every frame

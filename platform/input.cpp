@@ -11,8 +11,8 @@ namespace qv {
 namespace {
 
 bool TakesHits(const Element& e) {
-    if (const Image* image = e.Get<Image>(); image && image->raycastTarget) return true;
-    if (const Text* text = e.Get<Text>(); text && text->raycastTarget) return true;
+    if (const Image* image = e.image(); image && image->raycastTarget) return true;
+    if (const Text* text = e.text(); text && text->raycastTarget) return true;
     return false;
 }
 
@@ -20,28 +20,22 @@ bool TakesHits(const Element& e) {
 // view clips its content, so what is scrolled out of sight takes no hits.
 Element* HitIn(Element& e, Vec2 p) {
     if (!e.activeSelf()) return nullptr;
-    if (e.Get<ScrollView>() && !e.ContainsScreenPoint(p)) return nullptr;
+    if (e.scrollView() && !e.ContainsScreenPoint(p)) return nullptr;
     for (size_t i = e.childCount(); i-- > 0;)
         if (Element* hit = HitIn(*e.child(i), p)) return hit;
     return TakesHits(e) && e.ContainsScreenPoint(p) ? &e : nullptr;
 }
 
-bool IsHandler(const Element& e) {
-    for (const auto& c : e.components())
-        if (dynamic_cast<const PointerHandler*>(c.get())) return true;
-    return false;
-}
-
 Element* HandlerFrom(Element* e) {
-    while (e && !IsHandler(*e))
+    while (e && e->pointerHandlers().empty())
         e = e->parent();
     return e;
 }
 
 Element* DragHandlerFrom(Element* e) {
     for (; e; e = e->parent())
-        for (const auto& c : e->components())
-            if (auto* h = dynamic_cast<const PointerHandler*>(c.get()); h && h->HandlesDrag()) return e;
+        for (const PointerHandler* h : e->pointerHandlers())
+            if (h->HandlesDrag()) return e;
     return nullptr;
 }
 
@@ -252,10 +246,8 @@ bool EventSystem::Hover(Press& press, Element* now, const PointerEvent& ev) {
 bool EventSystem::Send(Element* e, Event event, const PointerEvent& ev) {
     if (!e || !e->activeInHierarchy()) return Alive();
     // By index: a handler may add components, and after a reset `e` itself may be gone.
-    for (size_t i = 0; i < e->components().size(); ++i) {
-        auto* handler = dynamic_cast<PointerHandler*>(e->components()[i].get());
-        if (!handler) continue;
-        (handler->*event)(ev);
+    for (size_t i = 0; i < e->pointerHandlers().size(); ++i) {
+        (e->pointerHandlers()[i]->*event)(ev);
         if (!Alive()) return false;
     }
     return true;

@@ -198,7 +198,7 @@ std::string Scene::Origin(const Element& e) const {
 
 void Scene::Update() {
     for (Behaviour* b : behaviours_)
-        if (b->enabled && b->element()->activeInHierarchy()) b->Update();
+        if (b->updates_ && b->enabled && b->element()->activeInHierarchy()) b->Update();
 }
 
 void Scene::ApplicationPause(bool paused) {

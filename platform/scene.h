@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -125,7 +126,9 @@ class Behaviour : public Component {
   private:
     friend class Scene;
     friend class SceneBuilder;
+    friend class BehaviourRegistry;
     Scene* scene_ = nullptr;
+    bool updates_ = true;  // false: it keeps the empty Update above, and the frame does not call it
 };
 
 // Makes scene files able to name a behaviour type: QV_REGISTER_BEHAVIOUR(Title).
@@ -134,6 +137,18 @@ class BehaviourRegistry {
     using Factory = std::function<std::unique_ptr<Behaviour>()>;
     static BehaviourRegistry& Get();
     bool Add(std::string name, Factory factory);
+    // Adds the type T under this name. Whether T has an Update of its own is known from its type: most
+    // behaviours (every tile) have none, and the frame's update loop then passes them by without looking up
+    // whether they are shown.
+    template <class T>
+    bool Add(std::string name) {
+        constexpr bool updates = !std::is_same_v<decltype(&T::Update), decltype(&Behaviour::Update)>;
+        return Add(std::move(name), [] {
+            auto behaviour = std::make_unique<T>();
+            behaviour->updates_ = updates;
+            return std::unique_ptr<Behaviour>(std::move(behaviour));
+        });
+    }
     std::unique_ptr<Behaviour> Make(std::string_view name) const;
     bool Has(std::string_view name) const;
 
@@ -141,9 +156,8 @@ class BehaviourRegistry {
     std::map<std::string, Factory, std::less<>> factories_;
 };
 
-#define QV_REGISTER_BEHAVIOUR(Type)                                              \
-    static const bool qv_registered_##Type = ::qv::BehaviourRegistry::Get().Add( \
-        #Type, [] { return std::unique_ptr<::qv::Behaviour>(std::make_unique<Type>()); })
+#define QV_REGISTER_BEHAVIOUR(Type) \
+    static const bool qv_registered_##Type = ::qv::BehaviourRegistry::Get().Add<Type>(#Type)
 
 class Scene {
   public:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "platform/animator.h"
 #include "platform/system.h"
 
 namespace qv::sdl {
@@ -15,6 +16,8 @@ constexpr long kForgetAfterFrames = 600;
 constexpr long kSweepFrames = 120;
 // Frames a shrunken text's size must hold before it is drawn anew at that size.
 constexpr int kSettleFrames = 30;
+// How much larger than its texture a text animating towards its end size may be shown.
+constexpr float kMostEnlarged = 1.1f;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -89,13 +92,13 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
     ++frame_;
     for (Element* root : roots) {
         // A camera's background covers the whole screen, under everything the camera shows.
-        const Camera* camera = root->Get<Camera>();
+        const Camera* camera = root->camera();
         if (camera && root->activeSelf() && camera->backgroundColor.a > 0 && root->groupAlpha > 0) {
             clip_ = {};
             const Frame whole{{0, screen.y}, {screen.x, 0}, {0, -screen.y}};
             Quad(nullptr, whole, 0, 0, 1, 1, ToColor(camera->backgroundColor, root->groupAlpha));
         }
-        Walk(*root, 1.0f, SDL_Rect{});
+        Walk(*root, 1.0f, SDL_Rect{}, {1, 1});
     }
     if (frame_ % kSweepFrames == 0) ForgetUnused();
 }
@@ -116,20 +119,29 @@ void TreeRenderer::Submit() {
 }
 
 // clip.w == 0 means unclipped; an empty clip never gets here, so it cannot be mistaken for none.
-void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip) {
+void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle) {
     if (!e.activeSelf()) return;
     alpha *= e.groupAlpha;
     if (alpha <= 0) return;
     clip_ = clip;
+    if (const Animator* animator = e.animator()) {
+        const Vec2 end = animator->EndScale(), now = e.localScale;
+        settle = settle * Vec2{now.x != 0 ? end.x / now.x : 1, now.y != 0 ? end.y / now.y : 1};
+    }
 
-    const SDL_Color color = ToColor(e.color, alpha);
-    if (color.a > 0) {
-        if (const Image* image = e.Get<Image>()) DrawImage(e, *image, color);
-        if (const Text* text = e.Get<Text>()) DrawText(e, *text, color);
+    // Most shown elements only hold others; their colour is not worked out.
+    const Image* image = e.image();
+    const Text* text = e.text();
+    if (image || text) {
+        const SDL_Color color = ToColor(e.color, alpha);
+        if (color.a > 0) {
+            if (image) DrawImage(e, *image, color);
+            if (text) DrawText(e, *text, color, settle);
+        }
     }
 
     // A scroll view shows its content only inside its own rect.
-    if (e.Get<ScrollView>()) {
+    if (e.scrollView()) {
         const SDL_Rect bounds = PixelBounds(e.ScreenBounds());
         if (bounds.w <= 0 || bounds.h <= 0) return;
         if (clip.w == 0)
@@ -137,8 +149,8 @@ void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip) {
         else if (!SDL_IntersectRect(&clip, &bounds, &clip))
             return;
     }
-    for (const auto& child : e.children())
-        Walk(*child, alpha, clip);
+    for (size_t i = 0; i < e.childCount(); ++i)
+        if (e.childActiveSelf(i)) Walk(*e.child(i), alpha, clip, settle);
 }
 
 void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color color) {
@@ -268,11 +280,18 @@ void TreeRenderer::DrawRadial(const Frame& f, const Image& image, SDL_Texture* t
     }
 }
 
-void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color) {
+void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color, Vec2 settle) {
     const Affine& map = e.toScreen();
     const Vec2 scale{Length(map.axisX), Length(map.axisY)};
     if (scale.x <= 0 || scale.y <= 0) return;
-    const TextTexture& t = TextureFor(text, scale, text.wrap ? e.size().x : 0);
+    // A text that grows with its popup is drawn once at the size it grows to and shown smaller on the way:
+    // drawing it anew at each frame's size cost milliseconds a frame. That size is the one the running
+    // scale animations leave at their end, known exactly from their last frame; a popup's brief overshoot
+    // past it enlarges the texture by a few percent, too little to blur. A text that shrinks to its end by
+    // more than that (a stamp) is drawn at its size now, and shrinking reuses it as for any text.
+    const bool settlesLarger = settle.x * kMostEnlarged >= 1 && settle.y * kMostEnlarged >= 1;
+    const TextTexture& t =
+        TextureFor(text, settlesLarger ? scale * settle : scale, text.wrap ? e.size().x : 0);
     if (!t.texture) return;
 
     // The block of lines, in local units, placed in the rect by the alignment; it may overflow the rect.
@@ -374,6 +393,7 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     // A text that names no language follows the UI's, looked up only when it is drawn anew: a change of
     // language changes the captions too.
     const ScriptHint face = text.lang.empty() ? HintFor(System::GetSystemLanguage()) : hint;
+    ++textRenders_;
     SDL_Surface* surface = TextRenderer::Get().Render(text.text(), entry.style, face);
     if (!surface) return entry;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);

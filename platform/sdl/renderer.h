@@ -30,6 +30,8 @@ class TreeRenderer {
     void Submit();
     // Runs of consecutive quads that share a texture and a clip: the draw calls Submit makes.
     size_t batchCount() const { return batches_.size(); }
+    // Captions drawn anew (laid out, rasterised and uploaded) since the renderer was made.
+    long textRenders() const { return textRenders_; }
 
   private:
     struct Batch {
@@ -64,9 +66,11 @@ class TreeRenderer {
         Vec2 At(float u, float v) const { return origin + du * u + dv * v; }
     };
 
-    void Walk(Element& e, float alpha, SDL_Rect clip);
+    // `settle`: how much larger each axis will be drawn once the scale animations running on the element's
+    // ancestors have ended (1, 1 when none runs).
+    void Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle);
     void DrawImage(const Element& e, const Image& image, SDL_Color color);
-    void DrawText(const Element& e, const Text& text, SDL_Color color);
+    void DrawText(const Element& e, const Text& text, SDL_Color color, Vec2 settle);
     void DrawSliced(const Frame& f, Vec2 localSize, const Image& image, SDL_Texture* texture,
                     SDL_Color color);
     void DrawFilled(const Frame& f, const Image& image, SDL_Texture* texture, SDL_Color color);
@@ -81,6 +85,7 @@ class TreeRenderer {
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 
     SDL_Texture* TextureFor(const std::shared_ptr<Sprite>& sprite);
+    // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, float wrapLocal);
     void ForgetUnused();
 
@@ -92,6 +97,7 @@ class TreeRenderer {
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
     std::unordered_map<const Text*, TextTexture> texts_;
     long frame_ = 0;
+    long textRenders_ = 0;
 };
 
 }  // namespace qv::sdl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace qv::sdl {
 namespace {
@@ -127,20 +129,45 @@ std::vector<TextLayouter::Segment> TextLayouter::Wrap(std::u32string_view paragr
                                                       const FontSpec& face, int wrapWidth) {
     const std::size_t n = paragraph.size();
     if (wrapWidth <= 0 || n == 0) return {{0, n}};
+    // A line is measured as the sum of its pieces between break places, each piece shaped once (the piece
+    // that ends one line starts the next, so it is asked for twice), and the spaces after a word once for
+    // the paragraph: shaping the whole growing line at every break made a paragraph cost the square of its
+    // length.
+    struct Piece {
+        int width;    // with the spaces it ends in
+        int trimmed;  // without them: what it adds when it ends the line
+    };
+    std::map<std::pair<std::size_t, std::size_t>, Piece> pieces;
+    std::map<std::u32string_view, int> spaces;
+    auto piece = [&](std::size_t begin, std::size_t end) {
+        auto [it, added] = pieces.try_emplace({begin, end});
+        if (added) {
+            const std::size_t trimmedEnd = TrimSpacesEnd(paragraph, begin, end);
+            const int trimmed = Width(paragraph.substr(begin, trimmedEnd - begin), direction, face);
+            int gap = 0;
+            if (trimmedEnd < end) {
+                const std::u32string_view after = paragraph.substr(trimmedEnd, end - trimmedEnd);
+                auto [space, measured] = spaces.try_emplace(after);
+                if (measured) space->second = Width(after, direction, face);
+                gap = space->second;
+            }
+            it->second = {trimmed + gap, trimmed};
+        }
+        return it->second;
+    };
     std::vector<Segment> lines;
     std::size_t start = 0;
-    auto fits = [&](std::size_t end) {
-        std::size_t trimmed = TrimSpacesEnd(paragraph, start, end);
-        return Width(paragraph.substr(start, trimmed - start), direction, face) <= wrapWidth;
-    };
     // The furthest end after `start` (a place `allowed` permits, or the paragraph's end) where the line
     // still fits; 0 when none does. Widths grow with the line, so the search stops at the first misfit and
     // never measures the rest of a long paragraph.
     auto furthest = [&](auto allowed) {
         std::size_t best = 0;
+        int width = 0;  // of the pieces from `start` to `best`, their spaces included
         for (std::size_t i = start + 1; i <= n; ++i) {
             if (i < n && !allowed(paragraph, i)) continue;
-            if (!fits(i)) break;
+            const Piece p = piece(best ? best : start, i);
+            if (width + p.trimmed > wrapWidth) break;
+            width += p.width;
             best = i;
         }
         return best;

@@ -41,6 +41,41 @@ TEST_F(AnimatorTest, PopupInOpensFromSmallAndClearToItsRestPose) {
     EXPECT_EQ(animator.normalizedTime(), 1);
 }
 
+TEST_F(AnimatorTest, EndScaleIsWhereTheStatePlayingWillLeaveTheScale) {
+    struct Case {
+        const char* state;
+        int frames;
+        bool disabled;
+        float expected;  // times the rest scale of 2; 0: the scale it has now
+    };
+    const Case cases[] = {
+        {"Animation_Popup_In", 0, false, 1},   // from its small first frame
+        {"Animation_Popup_In", 12, false, 1},  // past its overshoot
+        {"Animation_Stamp", 3, false, 1},      // from twice its size
+        {"Animation_Popup_In", 30, false, 0},  // over: nothing runs towards an end
+        {"Animation_Popup_In", 3, true, 0},    // held still where it is
+        {"Animation_Loop_Pulse", 20, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " after " + std::to_string(c.frames) + " frames");
+        Element e("e");
+        e.localScale = {2, 2};
+        e.groupAlpha = 1;
+        Animator& a = e.Add<Animator>();
+        a.playOnAwake = false;
+        a.Play(c.state);
+        for (int i = 0; i < c.frames; ++i)
+            a.Tick(kFrame);
+        a.enabled = !c.disabled;
+        const Vec2 now = e.localScale;
+        const float alpha = e.groupAlpha;
+        const Vec2 expected = c.expected > 0 ? Vec2{2 * c.expected, 2 * c.expected} : now;
+        EXPECT_EQ(a.EndScale(), expected);
+        EXPECT_EQ(e.localScale, now) << "asking changes nothing";
+        EXPECT_EQ(e.groupAlpha, alpha);
+    }
+}
+
 TEST_F(AnimatorTest, RewindGoesBackToTheFirstFrameAndDisablingHolds) {
     animator.Play("Animation_Loop_Pulse");
     Frames(30);

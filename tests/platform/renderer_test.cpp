@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/animator.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/sprite.h"
@@ -174,6 +175,24 @@ TEST_F(RendererTest, ScaledTextDrawsAtItsScaledSize) {
     for (int frame = 0; frame < 40; ++frame)
         settled = Draw();
     EXPECT_NEAR(LitBounds(settled).w, 0.8f * full, 3);
+}
+
+TEST_F(RendererTest, TextGrowingWithItsParentIsShownAtEachFramesSize) {
+    Element& popup = Box(root_, {0, 0, kW, kH});
+    Text& text = Box(popup, {0, 0, kW, kH}).Add<Text>();
+    text.SetText("Scale");
+    text.fontSize = 40;
+    const float full = LitBounds(Draw()).w;
+    ASSERT_GT(full, 60);
+    Animator& opening = popup.Add<Animator>();
+    opening.playOnAwake = false;
+    opening.Play(AnimatorStates::kPopupIn);
+    for (int frame = 1; frame <= 12; ++frame) {
+        Animators::Tick(1.0f / 60);
+        if (frame < 6) continue;  // faint at first: its edges would not show
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_NEAR(LitBounds(Draw()).w, popup.localScale.x * full, 3);
+    }
 }
 
 struct FillCase {
@@ -407,6 +426,51 @@ TEST(TreeRendererTest, ConsecutiveQuadsOfOneTextureShareADrawCall) {
         LayoutRoot(root, {64, 64});
         tree.BuildDrawList({&root}, {64, 64});
         EXPECT_EQ(tree.batchCount(), 3u);  // plain, the two pictures, plain
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+// A popup's caption grows with it: drawn once at the size it opens to and shown smaller on the way, not
+// drawn anew at every frame's size. A change of its words still draws it anew.
+TEST(TreeRendererTest, TextGrowingWithItsPopupIsDrawnOnceAtItsEndSize) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        sdl::TreeRenderer tree(renderer);
+        Element root("Canvas");
+        Element& popup = Box(root, {0, 0, kW, kH});
+        Animator& opening = popup.Add<Animator>();
+        opening.playOnAwake = false;
+        Text& caption = Box(popup, {0, 0, kW, kH}).Add<Text>();
+        caption.SetText("Out of Space");
+        auto frame = [&] {
+            Animators::Tick(1.0f / 60);
+            LayoutRoot(root, {kW, kH});
+            tree.BuildDrawList({&root}, {kW, kH});
+        };
+        opening.Play(AnimatorStates::kPopupIn);
+        for (int i = 0; i < 60; ++i)
+            frame();
+        EXPECT_EQ(tree.textRenders(), 1);
+
+        opening.Play(AnimatorStates::kPopupIn);
+        for (int i = 0; i < 5; ++i)
+            frame();
+        caption.SetText("One More Try");
+        for (int i = 0; i < 55; ++i)
+            frame();
+        EXPECT_EQ(tree.textRenders(), 2);
+
+        // A stamp shrinks from twice its size: drawn at that size first, shown smaller, then drawn anew
+        // once it holds still at rest, as any shrunken text.
+        opening.Play("Animation_Stamp");
+        frame();
+        EXPECT_EQ(tree.textRenders(), 3);
+        for (int i = 0; i < 60; ++i)
+            frame();
+        EXPECT_EQ(tree.textRenders(), 4);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);

@@ -24,10 +24,12 @@ class ProbeManager : public Behaviour, public SingleInstance<ProbeManager> {
     }
     void Awake() override { awoken = true; }
     void Start() override { started = awoken; }
+    void Update() override { ++updates; }
     Element* objTarget = nullptr;
     std::vector<Element*> arrayCells;
     std::string clicked;
     bool awoken = false, started = false;
+    int updates = 0;
 };
 QV_REGISTER_BEHAVIOUR(ProbeManager);
 
@@ -69,6 +71,21 @@ TEST_F(SceneTest, BindsByNameExpandsRepeatsAndResolvesHandlers) {
     EXPECT_TRUE(m.arrayCells[1]->activeSelf());
     m.arrayCells[6]->Get<Button>()->Click();
     EXPECT_EQ(m.clicked, "6");
+}
+
+TEST_F(SceneTest, UpdateRunsEachFrameWhileTheBehaviourIsShownAndEnabled) {
+    ASSERT_EQ(BuildError(SceneText("")), "");
+    ProbeManager& m = Instance<ProbeManager>();
+    game.Frames(3);
+    EXPECT_EQ(m.updates, 3);
+    m.element()->SetActive(false);
+    game.Frames(2);
+    m.element()->SetActive(true);
+    m.enabled = false;
+    game.Frames(2);
+    m.enabled = true;
+    game.Frames(1);
+    EXPECT_EQ(m.updates, 4);
 }
 
 // A canvas whose one child starts at line 2, column 1.

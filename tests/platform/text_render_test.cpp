@@ -177,6 +177,34 @@ TEST(TextRender, WrappedLinesStayInsideTheWidth) {
     }
 }
 
+// Each line takes as many words as fit when the whole line is measured, the next word starting the next.
+TEST(TextRender, WrappedLinesTakeEveryWordThatFits) {
+    const std::string text = "The queue is full. Continue and three tiles stay, four go back to the board.";
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t space = std::min(text.find(' ', at), text.size());
+        words.push_back(text.substr(at, space - at));
+        at = space + 1;
+    }
+    const int lineHeight = TextRenderer::Get().Measure("Ag", {}).second;
+    for (int wrapWidth : {160, 230, 300, 420}) {
+        SCOPED_TRACE("wrapped at " + std::to_string(wrapWidth));
+        int lines = 1;
+        std::string line;
+        for (const std::string& word : words) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (line.empty() || TextRenderer::Get().Measure(longer, {}).first <= wrapWidth) {
+                line = longer;
+            } else {
+                ++lines;
+                line = word;
+            }
+        }
+        ASSERT_GT(lines, 1);
+        EXPECT_EQ(TextRenderer::Get().Measure(text, {.wrapWidth = wrapWidth}).second, lines * lineHeight);
+    }
+}
+
 TEST(TextRender, NewlinesAndLineSpacingStackLines) {
     int one = TextRenderer::Get().Measure("A", {}).second;
     EXPECT_EQ(TextRenderer::Get().Measure("A\nB", {}).second, 2 * one);
