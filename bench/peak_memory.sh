@@ -31,11 +31,11 @@ start_display
 work=$(mktemp -d)
 trap 'stop_game; stop_display; rm -rf "$work"' EXIT
 
-# Closes the interstitial a round's end may bring up; it offers its close button after five seconds.
+# Closes the interstitial a round's start or end may bring up; it offers its close button after five seconds.
 close_house_ad() {
     # The overlay exists once the first interstitial has been shown.
     ask "dump HouseAdOverlay" 2>/dev/null || return 0
-    if [[ $answer == *'"active":true'* ]]; then
+    if [[ $answer == *'"activeInHierarchy":true'* ]]; then
         ask "wait 5.5"
         ask "tap buttonHouseAdClose"
         ask "wait 1"
@@ -49,9 +49,10 @@ game_peak() {
     ask "wait 8"  # the splash, the title and the loading sequence
     for round in $(seq 0 $((rounds - 1))); do
         # Stages a chapter apart, so rounds show different skins, backgrounds and texts.
-        ask "pref LastStageNum $((round * 20))"
+        ask "pref LastStageNum $((20 + round * 20))"
         ask "tap objButtonPlay"
         ask "wait 3"
+        close_house_ad  # some stages open with one
         ask "key back"
         ask "wait 1"  # the pause popup opens
         ask "tap objButtonOptionHome"
@@ -83,7 +84,7 @@ for driver in $drivers; do
     line=$(awk -v d="$driver" -v kb="$kb" -v r="$rounds" 'BEGIN { printf "%s: peak %.1f MB over %d rounds", d, kb / 1024, r }')
     if [ -n "$baseline" ]; then
         base=$(baseline_peak "$driver")
-        line+=$(awk -v kb="$kb" -v b="$base" 'BEGIN { printf "; baseline %.1f MB (%.2fx)", b / 1024, b > 0 ? kb / b : 0 }')
+        line+=$(awk -v kb="$kb" -v b="$base" 'BEGIN { printf "; baseline %.1f MB (%.2fx)", b / 1024, (b > 0 ? kb / b : 0) }')
     fi
     echo "$line"
 done

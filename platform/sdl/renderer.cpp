@@ -427,7 +427,7 @@ bool TreeRenderer::DrawFitted(SpriteTexture& entry, const Frame& f, float u0, fl
         }
         if (entry.wantedLast != frame_) ++entry.wantedFrames, entry.wantedLast = frame_;
         if (entry.wantedFrames < kSettleFrames) return false;
-        SDL_Texture* made = MakeFitted(entry.texture, want);
+        SDL_Texture* made = MakeFitted(entry.texture, want, entry.opaque);
         if (!made) return false;
         if (fitted.texture) SDL_DestroyTexture(fitted.texture);
         fitted = want;
@@ -443,7 +443,7 @@ bool TreeRenderer::DrawFitted(SpriteTexture& entry, const Frame& f, float u0, fl
     return true;
 }
 
-SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want) {
+SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want, bool opaque) {
     SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           want.size.x, want.size.y);
     if (!made) return nullptr;
@@ -472,7 +472,8 @@ SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want) {
         SDL_DestroyTexture(made);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    // An opaque copy (a background) is copied over what lies under it, not blended pixel by pixel.
+    SDL_SetTextureBlendMode(made, opaque && want.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
     return made;
 }

@@ -85,7 +85,7 @@ class TreeRenderer {
     // Draws an upright picture through its fitted copy when it has one at this size; false otherwise.
     bool DrawFitted(SpriteTexture& entry, const Frame& f, float u0, float v0, float u1, float v1,
                     SDL_Color color);
-    SDL_Texture* MakeFitted(SDL_Texture* source, const Fitted& want);
+    SDL_Texture* MakeFitted(SDL_Texture* source, const Fitted& want, bool opaque);
     void DrawText(const Element& e, const Text& text, SDL_Color color);
     void DrawSliced(const Frame& f, Vec2 localSize, const Image& image, SDL_Texture* texture,
                     SDL_Color color);
