@@ -110,6 +110,7 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    due_.clear();
     screen_ = screen;
     ++frame_;
     for (Element* root : roots) {
@@ -126,6 +127,7 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
 }
 
 void TreeRenderer::Submit() {
+    MakeDueFits();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Rect current{};
@@ -217,7 +219,7 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
                     batches_.clear();
                 }
             }
-            if (!entry || !DrawFitted(*entry, f, u0, v0, u1, v1, color))
+            if (!entry || !DrawFitted(image.sprite.get(), *entry, f, u0, v0, u1, v1, color))
                 PictureQuad(texture, f, u0, v0, u1, v1, color);
             break;
         }
@@ -401,8 +403,8 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     return &entry;
 }
 
-bool TreeRenderer::DrawFitted(SpriteTexture& entry, const Frame& f, float u0, float v0, float u1, float v1,
-                              SDL_Color color) {
+bool TreeRenderer::DrawFitted(const Sprite* key, SpriteTexture& entry, const Frame& f, float u0, float v0,
+                              float u1, float v1, SDL_Color color) {
     // Only upright, unmirrored pictures on a renderer that resamples on the CPU.
     if (!software_ || f.du.y != 0 || f.dv.x != 0 || f.du.x <= 0 || f.dv.y >= 0) return false;
     const SDL_Point size{static_cast<int>(std::lround(f.du.x)), static_cast<int>(std::lround(-f.dv.y))};
@@ -426,12 +428,12 @@ bool TreeRenderer::DrawFitted(SpriteTexture& entry, const Frame& f, float u0, fl
             entry.wantedFrames = 0;
         }
         if (entry.wantedLast != frame_) ++entry.wantedFrames, entry.wantedLast = frame_;
-        if (entry.wantedFrames < kSettleFrames) return false;
-        SDL_Texture* made = MakeFitted(entry.texture, want, entry.opaque);
-        if (!made) return false;
-        if (fitted.texture) SDL_DestroyTexture(fitted.texture);
-        fitted = want;
-        fitted.texture = made;
+        // Made when the frame is sent, so a draw list that is only built (a headless frame) costs nothing.
+        if (entry.wantedFrames >= kSettleFrames && entry.dueFrame != frame_) {
+            entry.dueFrame = frame_;
+            due_.push_back(key);
+        }
+        return false;
     }
     // On whole pixels, so the copy lands one to one.
     const Vec2 topLeft = f.At(0, 1);
@@ -441,6 +443,20 @@ bool TreeRenderer::DrawFitted(SpriteTexture& entry, const Frame& f, float u0, fl
                       {0, -static_cast<float>(size.y)}};
     PictureQuad(fitted.texture, exact, 0, 0, 1, 1, SDL_Color{255, 255, 255, 255});
     return true;
+}
+
+void TreeRenderer::MakeDueFits() {
+    for (const Sprite* key : due_) {
+        const auto it = sprites_.find(key);
+        if (it == sprites_.end() || !it->second.texture) continue;
+        SpriteTexture& entry = it->second;
+        SDL_Texture* made = MakeFitted(entry.texture, entry.wanted, entry.opaque);
+        if (!made) continue;
+        if (entry.fitted.texture) SDL_DestroyTexture(entry.fitted.texture);
+        entry.fitted = entry.wanted;
+        entry.fitted.texture = made;
+    }
+    due_.clear();
 }
 
 SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want, bool opaque) {

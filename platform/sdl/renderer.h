@@ -59,6 +59,7 @@ class TreeRenderer {
         Fitted wanted;
         int wantedFrames = 0;
         long wantedLast = 0;
+        long dueFrame = -1;  // the frame that asked for its copy to be made
     };
     struct TextTexture {
         // The settings it was drawn with. The text is compared too, so a new Text at a freed address
@@ -83,8 +84,10 @@ class TreeRenderer {
     void Walk(Element& e, float alpha, SDL_Rect clip);
     void DrawImage(const Element& e, const Image& image, SDL_Color color);
     // Draws an upright picture through its fitted copy when it has one at this size; false otherwise.
-    bool DrawFitted(SpriteTexture& entry, const Frame& f, float u0, float v0, float u1, float v1,
-                    SDL_Color color);
+    bool DrawFitted(const Sprite* key, SpriteTexture& entry, const Frame& f, float u0, float v0, float u1,
+                    float v1, SDL_Color color);
+    // Makes the copies this frame's draw list found due; they are drawn from the next frame on.
+    void MakeDueFits();
     SDL_Texture* MakeFitted(SDL_Texture* source, const Fitted& want, bool opaque);
     void DrawText(const Element& e, const Text& text, SDL_Color color);
     void DrawSliced(const Frame& f, Vec2 localSize, const Image& image, SDL_Texture* texture,
@@ -113,6 +116,7 @@ class TreeRenderer {
     Vec2 screen_{};
     bool software_ = false;  // the renderer draws on the CPU, where resampling costs per pixel
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
+    std::vector<const Sprite*> due_;  // sprites whose fitted copy is to be made when the frame is sent
     std::unordered_map<const Text*, TextTexture> texts_;
     long frame_ = 0;
 };
