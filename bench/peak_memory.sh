@@ -10,22 +10,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-game=$here/build/quorvel
+source "$here/bench/window_session.sh"
 rounds=30
 drivers="software opengl"
 baseline=
-while [ $# -gt 0 ]; do
-    case $1 in
-        --game) game=$2; shift 2 ;;
-        --rounds) rounds=$2; shift 2 ;;
-        --drivers) drivers=$2; shift 2 ;;
-        --baseline) baseline=$2; shift 2 ;;
-        *) echo "peak_memory.sh: unknown argument \"$1\"" >&2; exit 2 ;;
-    esac
-done
-[ -x "$game" ] || { echo "peak_memory.sh: no game at $game (make build first)" >&2; exit 2; }
-
-source "$here/bench/window_session.sh"
+read_options rounds drivers baseline -- "$@"
 start_display
 
 work=$(mktemp -d)

@@ -9,22 +9,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-game=$here/build/quorvel
+source "$here/bench/window_session.sh"
 stage=385
 frames=600
 driver=software
-while [ $# -gt 0 ]; do
-    case $1 in
-        --game) game=$2; shift 2 ;;
-        --stage) stage=$2; shift 2 ;;
-        --frames) frames=$2; shift 2 ;;
-        --driver) driver=$2; shift 2 ;;
-        *) echo "software_frame.sh: unknown argument \"$1\"" >&2; exit 2 ;;
-    esac
-done
-[ -x "$game" ] || { echo "software_frame.sh: no game at $game (make build first)" >&2; exit 2; }
-
-source "$here/bench/window_session.sh"
+read_options stage frames driver -- "$@"
 start_display
 
 work=$(mktemp -d)

@@ -4,6 +4,25 @@
 
 xvfb_pid=
 game_pid=
+game=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/quorvel
+
+# read_options NAME... -- ARG...: each "--NAME VALUE" among the ARGs sets $NAME, for the NAMEs given (and
+# "game"); any other argument stops the script with a message naming it. Then the game must be built.
+read_options() {
+    local names=" game " name
+    while [ "$1" != "--" ]; do names+="$1 "; shift; done
+    shift
+    while [ $# -gt 0 ]; do
+        name=${1#--}
+        if [[ $1 != --* || $names != *" $name "* || $# -lt 2 ]]; then
+            echo "$(basename "$0"): unknown argument or missing value: \"$1\"" >&2
+            exit 2
+        fi
+        printf -v "$name" '%s' "$2"
+        shift 2
+    done
+    [ -x "$game" ] || { echo "$(basename "$0"): no game at $game (make build first)" >&2; exit 2; }
+}
 
 start_display() {
     [ -n "${DISPLAY:-}" ] && return
