@@ -48,14 +48,37 @@ Cache& TheCache() {
 
 }  // namespace
 
-Sprite::Sprite(std::string name, SDL_Surface* surface)
+Sprite::Sprite(std::string name, SDL_Surface* surface, std::string path)
     : name_(std::move(name)),
+      path_(std::move(path)),
       surface_(surface),
       width_(surface ? surface->w : 0),
       height_(surface ? surface->h : 0) {}
 
 Sprite::~Sprite() {
     SDL_FreeSurface(surface_);
+}
+
+SDL_Surface* Sprite::surface() {
+    if (surface_ || path_.empty()) return surface_;
+    std::string error;
+    surface_ = LoadArgb(path_, error);
+    if (!surface_) {
+        std::fprintf(stderr, "picture \"%s\" not read again from %s: %s\n", name_.c_str(), path_.c_str(),
+                     error.c_str());
+    } else if (surface_->w != width_ || surface_->h != height_) {
+        // The file changed under the running game; its old size is the one laid out and drawn.
+        std::fprintf(stderr, "picture \"%s\" changed size in %s\n", name_.c_str(), path_.c_str());
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    return surface_;
+}
+
+void Sprite::ReleasePixels() {
+    if (path_.empty()) return;
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
 }
 
 std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::string& path) {
@@ -66,7 +89,7 @@ std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::str
                      error.c_str());
         return nullptr;
     }
-    return std::make_shared<Sprite>(name, surface);
+    return std::make_shared<Sprite>(name, surface, path);
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
@@ -93,7 +116,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
         cache.reported.insert(name);
         return nullptr;
     }
-    auto sprite = std::make_shared<Sprite>(name, surface);
+    auto sprite = std::make_shared<Sprite>(name, surface, path);
     cache.loaded[name] = sprite;
     return sprite;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// A picture in memory with its native size. Pictures are files under the asset folder's images/, named
-// without extension ("title_logo" is images/title_logo.png), loaded once and shared.
+// A picture with its native size. Pictures are files under the asset folder's images/, named without
+// extension ("title_logo" is images/title_logo.png), loaded once and shared. Nothing in the game reads a
+// picture's pixels but the renderers that upload them, so a picture read from a file lets them go once it
+// is uploaded and reads the file again if another texture is ever made of it.
 
 #include <memory>
 #include <string>
@@ -11,8 +13,9 @@ namespace qv {
 
 class Sprite {
   public:
-    // Takes ownership of the surface (ARGB8888).
-    Sprite(std::string name, SDL_Surface* surface);
+    // Takes ownership of the surface (ARGB8888). A sprite made from pixels alone keeps them; one that
+    // knows its file can let them go.
+    Sprite(std::string name, SDL_Surface* surface, std::string path = {});
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
@@ -20,7 +23,11 @@ class Sprite {
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    SDL_Surface* surface() const { return surface_; }
+    // The pixels, read from the file again if they were let go; nullptr when that fails.
+    SDL_Surface* surface();
+    // Frees the pixels when they can be read again (the sprite knows its file).
+    void ReleasePixels();
+    bool holdsPixels() const { return surface_ != nullptr; }
     // Bumped when the pixels change, so renderers re-upload their texture.
     unsigned version() const { return version_; }
     void Touch() { ++version_; }
@@ -31,6 +38,7 @@ class Sprite {
 
   private:
     std::string name_;
+    std::string path_;  // empty: made from pixels, which are kept
     SDL_Surface* surface_;
     int width_, height_;
     unsigned version_ = 0;

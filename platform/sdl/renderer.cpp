@@ -14,7 +14,8 @@ namespace {
 // Textures not drawn for this many frames are freed; the sweep itself runs every kSweepFrames.
 constexpr long kForgetAfterFrames = 600;
 constexpr long kSweepFrames = 120;
-// Frames a shrunken text's size must hold before it is drawn anew at that size.
+// Frames a shrunken text's size must hold before it is drawn anew at that size, and frames a picture's drawn
+// size must hold before a copy fitted to it is made (a tile scaled by a tween never gets one).
 constexpr int kSettleFrames = 30;
 // How much larger than its texture a text animating towards its end size may be shown.
 constexpr float kMostEnlarged = 1.1f;
@@ -31,8 +32,22 @@ float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-bool SameClip(const SDL_Rect& a, const SDL_Rect& b) {
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool AllOpaque(SDL_Surface* argb) {
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
 }
 
 SDL_Rect PixelBounds(const Rect& r) {
@@ -76,11 +91,20 @@ ScriptHint HintFor(std::string_view lang) {
 
 }  // namespace
 
-TreeRenderer::TreeRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+bool TreeRenderer::SameFit(const Fitted& a, const Fitted& b) {
+    return a.size.x == b.size.x && a.size.y == b.size.y && SameRect(a.part, b.part) &&
+           SameColor(a.color, b.color);
+}
+
+TreeRenderer::TreeRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0)
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) && (info.flags & SDL_RENDERER_TARGETTEXTURE);
+}
 
 TreeRenderer::~TreeRenderer() {
     for (auto& [sprite, entry] : sprites_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        Destroy(entry);
     for (auto& [text, entry] : texts_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
 }
@@ -89,6 +113,8 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    due_.clear();
+    screen_ = screen;
     ++frame_;
     for (Element* root : roots) {
         // A camera's background covers the whole screen, under everything the camera shows.
@@ -104,11 +130,12 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
 }
 
 void TreeRenderer::Submit() {
+    MakeDueFits();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Rect current{};
     for (const Batch& b : batches_) {
-        if (!SameClip(b.clip, current)) {
+        if (!SameRect(b.clip, current)) {
             SDL_RenderSetClipRect(renderer_, b.clip.w ? &b.clip : nullptr);
             current = b.clip;
         }
@@ -154,10 +181,12 @@ void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle) {
 }
 
 void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color color) {
+    SpriteTexture* entry = nullptr;
     SDL_Texture* texture = nullptr;
     if (image.sprite) {
-        texture = TextureFor(image.sprite);
-        if (!texture) return;  // a sprite without pixels draws nothing rather than a coloured block
+        entry = TextureFor(image.sprite);
+        if (!entry) return;  // a sprite without pixels draws nothing rather than a coloured block
+        texture = entry->texture;
     }
     Vec2 c[4];
     e.ScreenCorners(c);
@@ -189,9 +218,23 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
     }
 
     switch (image.type) {
-        case Image::Type::Simple:
-            PictureQuad(texture, f, u0, v0, u1, v1, color);
+        case Image::Type::Simple: {
+            // An opaque picture over the whole screen hides everything drawn before it (the board parked
+            // under the menu): that is dropped rather than rasterised.
+            const bool opaque = (!entry || entry->opaque) && color.a == 255 && clip_.w == 0;
+            if (opaque && f.du.y == 0 && f.dv.x == 0) {
+                const Vec2 a = f.At(0, 1), b = f.At(1, 0);
+                if (std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= screen_.x &&
+                    std::max(a.y, b.y) >= screen_.y) {
+                    vertices_.clear();
+                    indices_.clear();
+                    batches_.clear();
+                }
+            }
+            if (!entry || !DrawFitted(image.sprite.get(), *entry, f, u0, v0, u1, v1, color))
+                PictureQuad(texture, f, u0, v0, u1, v1, color);
             break;
+        }
         case Image::Type::Sliced:
             if (texture && image.border > 0)
                 DrawSliced(f, size, image, texture, color);
@@ -316,12 +359,30 @@ void TreeRenderer::Quad(SDL_Texture* texture, const Frame& f, float u0, float v0
 
 void TreeRenderer::PictureQuad(SDL_Texture* texture, const Frame& f, float u0, float v0, float u1, float v1,
                                SDL_Color color) {
+    // Nothing is sent for a quad wholly off the screen or outside its clip.
+    const Vec2 p[4] = {f.At(0, 0), f.At(1, 0), f.At(1, 1), f.At(0, 1)};
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p)
+        x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+    const SDL_FRect view = clip_.w ? SDL_FRect{static_cast<float>(clip_.x), static_cast<float>(clip_.y),
+                                               static_cast<float>(clip_.w), static_cast<float>(clip_.h)}
+                                   : SDL_FRect{0, 0, screen_.x, screen_.y};
+    if (x1 <= view.x || y1 <= view.y || x0 >= view.x + view.w || y0 >= view.y + view.h) return;
     const int a = Vertex(f.At(0, 0), u0, 1 - v0, color);
     const int b = Vertex(f.At(1, 0), u1, 1 - v0, color);
     const int c = Vertex(f.At(1, 1), u1, 1 - v1, color);
     const int d = Vertex(f.At(0, 1), u0, 1 - v1, color);
-    Triangle(texture, a, b, c);
-    Triangle(texture, a, c, d);
+    // SDL's software renderer copies two triangles as one rect, far faster than it fills triangles, when
+    // they come as top-left, top-right, bottom-right and top-left, bottom-right, bottom-left. Only an
+    // upright quad may come so: mirrored, its picture's part would read backwards.
+    const bool upright = f.du.y == 0 && f.dv.x == 0 && f.du.x > 0 && f.dv.y < 0;
+    if (upright) {
+        Triangle(texture, d, c, b);
+        Triangle(texture, d, b, a);
+    } else {
+        Triangle(texture, a, b, c);
+        Triangle(texture, a, c, d);
+    }
 }
 
 int TreeRenderer::Vertex(Vec2 position, float u, float v, SDL_Color color) {
@@ -330,31 +391,132 @@ int TreeRenderer::Vertex(Vec2 position, float u, float v, SDL_Color color) {
 }
 
 void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
-    if (batches_.empty() || batches_.back().texture != texture || !SameClip(batches_.back().clip, clip_))
+    if (batches_.empty() || batches_.back().texture != texture || !SameRect(batches_.back().clip, clip_))
         batches_.push_back({texture, clip_, static_cast<int>(indices_.size()), 0});
     indices_.insert(indices_.end(), {a, b, c});
     batches_.back().indexCount += 3;
 }
 
-SDL_Texture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
+TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
     SpriteTexture& entry = sprites_[sprite.get()];
     entry.lastUsed = frame_;
     const bool sameSprite = !entry.owner.owner_before(sprite) && !sprite.owner_before(entry.owner);
-    if (entry.texture && sameSprite && entry.version == sprite->version()) return entry.texture;
+    if (entry.texture && sameSprite && entry.version == sprite->version()) return &entry;
 
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-    entry.texture = nullptr;
+    Destroy(entry);
+    entry = SpriteTexture{};
+    entry.lastUsed = frame_;
     entry.owner = sprite;
     entry.version = sprite->version();
-    if (!sprite->surface()) return nullptr;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, sprite->surface());
+    SDL_Surface* pixels = sprite->surface();
+    if (!pixels) return nullptr;
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
     if (!entry.texture) {
         SDL_Log("picture \"%s\" not uploaded: %s", sprite->name().c_str(), SDL_GetError());
         return nullptr;
     }
+    entry.opaque = AllOpaque(pixels);
+    sprite->ReleasePixels();  // the texture holds them now
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    return entry.texture;
+    return &entry;
+}
+
+bool TreeRenderer::DrawFitted(const Sprite* key, SpriteTexture& entry, const Frame& f, float u0, float v0,
+                              float u1, float v1, SDL_Color color) {
+    // Only upright, unmirrored pictures on a renderer that resamples on the CPU.
+    if (!software_ || f.du.y != 0 || f.dv.x != 0 || f.du.x <= 0 || f.dv.y >= 0) return false;
+    const SDL_Point size{static_cast<int>(std::lround(f.du.x)), static_cast<int>(std::lround(-f.dv.y))};
+    int w = 0, h = 0;
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+    // The part in the texture's whole pixels (texture v runs downwards): the copy is made once, so a part of
+    // a pixel more or less at its edges goes unseen.
+    const int px0 = static_cast<int>(std::lround(u0 * w)), px1 = static_cast<int>(std::lround(u1 * w));
+    const int py0 = static_cast<int>(std::lround((1 - v1) * h)),
+              py1 = static_cast<int>(std::lround((1 - v0) * h));
+    const SDL_Rect part{px0, py0, px1 - px0, py1 - py0};
+    const bool asItIs = size.x == w && size.y == h && part.w == w && part.h == h &&
+                        SameColor(color, SDL_Color{255, 255, 255, 255});
+    if (size.x <= 0 || size.y <= 0 || asItIs) return false;
+
+    const Fitted want{nullptr, size, part, color};
+    Fitted& fitted = entry.fitted;
+    if (!fitted.texture || !SameFit(fitted, want)) {
+        if (!SameFit(entry.wanted, want)) {
+            entry.wanted = want;
+            entry.wantedFrames = 0;
+        }
+        if (entry.wantedLast != frame_) ++entry.wantedFrames, entry.wantedLast = frame_;
+        // Made when the frame is sent, so a draw list that is only built (a headless frame) costs nothing.
+        if (entry.wantedFrames >= kSettleFrames && entry.dueFrame != frame_) {
+            entry.dueFrame = frame_;
+            due_.push_back(key);
+        }
+        return false;
+    }
+    // On whole pixels, so the copy lands one to one.
+    const Vec2 topLeft = f.At(0, 1);
+    const float left = std::round(topLeft.x), top = std::round(topLeft.y);
+    const Frame exact{{left, top + static_cast<float>(size.y)},
+                      {static_cast<float>(size.x), 0},
+                      {0, -static_cast<float>(size.y)}};
+    PictureQuad(fitted.texture, exact, 0, 0, 1, 1, SDL_Color{255, 255, 255, 255});
+    return true;
+}
+
+void TreeRenderer::MakeDueFits() {
+    for (const Sprite* key : due_) {
+        const auto it = sprites_.find(key);
+        if (it == sprites_.end() || !it->second.texture) continue;
+        SpriteTexture& entry = it->second;
+        SDL_Texture* made = MakeFitted(entry.texture, entry.wanted, entry.opaque);
+        if (!made) continue;
+        if (entry.fitted.texture) SDL_DestroyTexture(entry.fitted.texture);
+        entry.fitted = entry.wanted;
+        entry.fitted.texture = made;
+    }
+    due_.clear();
+}
+
+SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want, bool opaque) {
+    SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          want.size.x, want.size.y);
+    if (!made) return nullptr;
+    // Drawn while a frame may be going to another target (the off-screen render): that target comes back.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool ok = SDL_SetRenderTarget(renderer_, made) == 0;
+    if (ok) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        // Copied with the colour multiplied in, alpha too, rather than blended over the cleared pixels: the
+        // copy then blends as a plain picture, which software blits much faster than a tinted one.
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, want.color.r, want.color.g, want.color.b);
+        SDL_SetTextureAlphaMod(source, want.color.a);
+        ok = SDL_RenderCopy(renderer_, source, &want.part, nullptr) == 0;
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);
+    if (!ok) {
+        SDL_DestroyTexture(made);
+        return nullptr;
+    }
+    // An opaque copy (a background) is copied over what lies under it, not blended pixel by pixel.
+    SDL_SetTextureBlendMode(made, opaque && want.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
+    return made;
+}
+
+void TreeRenderer::Destroy(SpriteTexture& entry) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.fitted.texture) SDL_DestroyTexture(entry.fitted.texture);
+    entry.texture = entry.fitted.texture = nullptr;
 }
 
 const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2 scale, float wrapLocal) {
@@ -409,7 +571,7 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
 void TreeRenderer::ForgetUnused() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         if (it->second.owner.expired() || frame_ - it->second.lastUsed > kForgetAfterFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            Destroy(it->second);
             it = sprites_.erase(it);
         } else {
             ++it;

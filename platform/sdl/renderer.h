@@ -40,11 +40,28 @@ class TreeRenderer {
         int firstIndex;
         int indexCount;
     };
+    // A copy of part of a picture already scaled to the whole-pixel size it is drawn at and tinted with
+    // its colour, so a software renderer blends it one to one instead of resampling and tinting it every
+    // frame. The static backgrounds get theirs at the window's size, and again after a resize.
+    struct Fitted {
+        SDL_Texture* texture = nullptr;
+        SDL_Point size{};
+        SDL_Rect part{};  // the picture's part, in its pixels
+        SDL_Color color{};
+    };
+    static bool SameFit(const Fitted& a, const Fitted& b);
     struct SpriteTexture {
         std::weak_ptr<Sprite> owner;  // tells a reused address from the sprite it was made for
         SDL_Texture* texture = nullptr;
         unsigned version = 0;
         long lastUsed = 0;
+        bool opaque = false;  // every pixel has full alpha
+        Fitted fitted;
+        // The fit asked for lately that has no copy, and in how many frames in a row.
+        Fitted wanted;
+        int wantedFrames = 0;
+        long wantedLast = 0;
+        long dueFrame = -1;  // the frame that asked for its copy to be made
     };
     struct TextTexture {
         // The settings it was drawn with. The text is compared too, so a new Text at a freed address
@@ -70,6 +87,12 @@ class TreeRenderer {
     // ancestors have ended (1, 1 when none runs).
     void Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle);
     void DrawImage(const Element& e, const Image& image, SDL_Color color);
+    // Draws an upright picture through its fitted copy when it has one at this size; false otherwise.
+    bool DrawFitted(const Sprite* key, SpriteTexture& entry, const Frame& f, float u0, float v0, float u1,
+                    float v1, SDL_Color color);
+    // Makes the copies this frame's draw list found due; they are drawn from the next frame on.
+    void MakeDueFits();
+    SDL_Texture* MakeFitted(SDL_Texture* source, const Fitted& want, bool opaque);
     void DrawText(const Element& e, const Text& text, SDL_Color color, Vec2 settle);
     void DrawSliced(const Frame& f, Vec2 localSize, const Image& image, SDL_Texture* texture,
                     SDL_Color color);
@@ -84,17 +107,21 @@ class TreeRenderer {
     int Vertex(Vec2 position, float u, float v, SDL_Color color);
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 
-    SDL_Texture* TextureFor(const std::shared_ptr<Sprite>& sprite);
+    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, float wrapLocal);
     void ForgetUnused();
+    static void Destroy(SpriteTexture& entry);
 
     SDL_Renderer* renderer_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     SDL_Rect clip_{};  // the clip of the element being drawn
+    Vec2 screen_{};
+    bool software_ = false;  // the renderer draws on the CPU, where resampling costs per pixel
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
+    std::vector<const Sprite*> due_;  // sprites whose fitted copy is to be made when the frame is sent
     std::unordered_map<const Text*, TextTexture> texts_;
     long frame_ = 0;
     long textRenders_ = 0;

@@ -277,6 +277,9 @@ std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& erro
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) SDL_Log("no audio: %s", SDL_GetError());
     // Touches arrive as touches only; mouse events made from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // A software renderer presents through the window system's own framebuffer, not through an OpenGL
+    // texture: that would load a GL driver (tens of MB, and on Mesa's llvmpipe a second rasteriser).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Hidden until the first frame is drawn (SdlBackend::Draw).
     SDL_Window* window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                           height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);

@@ -476,5 +476,94 @@ TEST(TreeRendererTest, TextGrowingWithItsPopupIsDrawnOnceAtItsEndSize) {
     SDL_FreeSurface(surface);
 }
 
+// A tree renderer on a 64 x 64 software surface, for counting what a draw list sends.
+class DrawListTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(renderer_, nullptr); }
+    void TearDown() override {
+        tree_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+    size_t Batches(Element& root) {
+        LayoutRoot(root, {64, 64});
+        tree_->BuildDrawList({&root}, {64, 64});
+        return tree_->batchCount();
+    }
+    SDL_Surface* surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    std::unique_ptr<sdl::TreeRenderer> tree_ = std::make_unique<sdl::TreeRenderer>(renderer_);
+};
+
+TEST_F(DrawListTest, QuadsOffTheScreenSendNothing) {
+    struct {
+        const char* name;
+        Rect box;
+        size_t batches;
+    } const cases[] = {
+        {"inside", {10, 10, 8, 8}, 1},
+        {"across the right edge", {60, 10, 8, 8}, 1},
+        {"left of the screen", {-20, 10, 8, 8}, 0},
+        {"below the screen", {10, 70, 8, 8}, 0},
+        {"touching the right edge from outside", {64, 10, 8, 8}, 0},
+    };
+    for (const auto& c : cases) {
+        Element root("Canvas");
+        ImageBox(root, c.box, kRedColor);
+        EXPECT_EQ(Batches(root), c.batches) << c.name;
+    }
+}
+
+TEST_F(DrawListTest, AnOpaqueFullScreenPictureDropsWhatLiesUnderIt) {
+    const auto translucent = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0x80FF0000);
+        return std::make_shared<Sprite>("half", s);
+    };
+    struct {
+        const char* name;
+        std::shared_ptr<Sprite> sprite;
+        Color color;
+        Rect box;
+        size_t batches;  // of the picture under it, the cover, and a picture over it
+    } const cases[] = {
+        {"an opaque picture", MakeSprite(4, 4, kGreen), {1, 1, 1, 1}, {0, 0, 64, 64}, 2},
+        {"a plain opaque rect", nullptr, kGreenColor, {-5, -5, 80, 80}, 1},  // one colour with the next
+        {"a translucent colour", MakeSprite(4, 4, kGreen), {1, 1, 1, 0.5f}, {0, 0, 64, 64}, 3},
+        {"a picture with alpha", translucent(), {1, 1, 1, 1}, {0, 0, 64, 64}, 3},
+        {"short of the bottom", MakeSprite(4, 4, kGreen), {1, 1, 1, 1}, {0, 0, 64, 63}, 3},
+    };
+    for (const auto& c : cases) {
+        Element root("Canvas");
+        ImageBox(root, {10, 10, 8, 8}).SetSprite(MakeSprite(4, 4, kRed));
+        ImageBox(root, c.box, c.color).SetSprite(c.sprite);
+        ImageBox(root, {20, 20, 8, 8}, kGreenColor);
+        EXPECT_EQ(Batches(root), c.batches) << c.name;
+    }
+}
+
+// A picture drawn scaled and tinted looks the same once its fitted copy takes over: the copy is the
+// picture resampled and tinted once, landing on whole pixels.
+TEST_F(RendererTest, APictureHeldAtOneSizeLooksTheSameThroughItsFittedCopy) {
+    Image& image = ImageBox(root_, {20.3f, 10.6f, 120, 90}, {1, 1, 1, 0.5f});
+    image.SetSprite(MakeSprite(16, 12, kRed, {8, 0, 8, 12}, kGreen));  // red left half, green right
+    const RenderTexture first = Draw();
+    for (int frame = 0; frame < 40; ++frame)
+        Draw();
+    const RenderTexture later = Draw();
+    EXPECT_EQ(test::CountOther(later, {0, 0, kW, 8}, kBlack), 0);  // nothing above the rect
+    for (const Vec2 at : {Vec2{40, 50}, Vec2{120, 50}, Vec2{80, 20}, Vec2{80, 95}}) {
+        const uint32_t a = PixelAt(first, at.x, at.y), b = PixelAt(later, at.x, at.y);
+        EXPECT_NEAR(test::Red(a), test::Red(b), 2) << at.x << ", " << at.y;
+        EXPECT_NEAR(test::Green(a), test::Green(b), 2) << at.x << ", " << at.y;
+    }
+    EXPECT_NEAR(test::Red(PixelAt(later, 40, 50)), 128, 2);
+    EXPECT_NEAR(test::Green(PixelAt(later, 120, 50)), 128, 2);
+    // The rect's edges stay where they were, to the pixel.
+    EXPECT_EQ(LitBounds(later).x, LitBounds(first).x);
+    EXPECT_EQ(LitBounds(later).w, LitBounds(first).w);
+    EXPECT_EQ(LitBounds(later).h, LitBounds(first).h);
+}
+
 }  // namespace
 }  // namespace qv

@@ -46,6 +46,31 @@ TEST_F(SpriteTest, LoadsAPictureOnceAsArgbWithItsSize) {
     EXPECT_EQ(Sprite::Load("dot"), sprite);  // shared while in use
 }
 
+TEST_F(SpriteTest, ALoadedPictureLetsItsPixelsGoAndReadsThemAgain) {
+    auto loaded = Sprite::Load("dot");
+    ASSERT_NE(loaded, nullptr);
+    loaded->ReleasePixels();
+    EXPECT_FALSE(loaded->holdsPixels());
+    ASSERT_NE(loaded->surface(), nullptr);
+    EXPECT_EQ(static_cast<const Uint32*>(loaded->surface()->pixels)[0], 0xFF0A141Eu);
+
+    // Pixels handed in have no file to come back from: they stay.
+    Sprite made("made", SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888));
+    made.ReleasePixels();
+    EXPECT_TRUE(made.holdsPixels());
+}
+
+TEST_F(SpriteTest, APictureWhoseFileIsGoneWhenReadAgainGivesNothingAndSaysSo) {
+    auto loaded = Sprite::Load("dot");
+    ASSERT_NE(loaded, nullptr);
+    loaded->ReleasePixels();
+    std::filesystem::remove(dir_.path() / "images/dot.png");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loaded->surface(), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("\"dot\""), std::string::npos);
+    EXPECT_EQ(loaded->width(), 3);  // its size stays what was laid out
+}
+
 TEST_F(SpriteTest, MissingOrOutsideNamesGiveNothing) {
     std::filesystem::create_directories(dir_.path() / "secret");
     std::filesystem::copy_file(dir_.path() / "images/dot.png", dir_.path() / "secret/dot.png");
