@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include <SDL.h>
@@ -20,6 +21,9 @@ namespace {
 constexpr float kFallbackDpi = 160;
 constexpr double kLongestFrame = 0.1;  // a stall (a dragged window, a breakpoint) must not jump the game
 constexpr int kMaxFingers = 10;
+// Set, the program ends right after it has shown its first frame: bench/launch.sh times the launch so, beside
+// a bare SDL program that honours the same variable.
+constexpr const char* kExitAfterFirstFrame = "QUORVEL_EXIT_AFTER_FIRST_FRAME";
 
 class SdlBackend : public Backend {
   public:
@@ -76,6 +80,7 @@ class SdlBackend : public Backend {
         Clear();
         tree_->Submit();
         SDL_RenderPresent(renderer_);
+        if (exitAfterFirstFrame_) std::_Exit(0);
     }
 
     bool RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out, std::string& error) override;
@@ -104,6 +109,7 @@ class SdlBackend : public Backend {
     bool focused_ = true;
     bool minimised_ = false;
     bool shown_ = false;
+    const bool exitAfterFirstFrame_ = SDL_getenv(kExitAfterFirstFrame) != nullptr;
     Uint64 lastFrame_ = 0, nextFrame_ = 0;
 };
 
