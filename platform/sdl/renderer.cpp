@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "platform/system.h"
@@ -113,6 +114,22 @@ void TreeRenderer::Submit() {
                            indices_.data() + b.firstIndex, b.indexCount);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    submitted_ = {vertices_, indices_, batches_, texturesMade_, true};
+}
+
+bool TreeRenderer::SameAsSubmitted() const {
+    // SDL_Vertex is floats and bytes without padding, so equal bytes are equal values.
+    static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
+    const auto sameBatch = [](const Batch& a, const Batch& b) {
+        return a.texture == b.texture && SameClip(a.clip, b.clip) && a.firstIndex == b.firstIndex &&
+               a.indexCount == b.indexCount;
+    };
+    const Submitted& s = submitted_;
+    return s.any && s.texturesMade == texturesMade_ && s.indices == indices_ &&
+           s.vertices.size() == vertices_.size() &&
+           (vertices_.empty() ||
+            std::memcmp(s.vertices.data(), vertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0) &&
+           std::equal(s.batches.begin(), s.batches.end(), batches_.begin(), batches_.end(), sameBatch);
 }
 
 // clip.w == 0 means unclipped; an empty clip never gets here, so it cannot be mistaken for none.
@@ -329,6 +346,7 @@ SDL_Texture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
     entry.version = sprite->version();
     if (!sprite->surface()) return nullptr;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, sprite->surface());
+    ++texturesMade_;
     if (!entry.texture) {
         SDL_Log("picture \"%s\" not uploaded: %s", sprite->name().c_str(), SDL_GetError());
         return nullptr;
@@ -377,6 +395,7 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     SDL_Surface* surface = TextRenderer::Get().Render(text.text(), entry.style, face);
     if (!surface) return entry;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    ++texturesMade_;
     entry.localSize = {static_cast<float>(surface->w) / scale.x, static_cast<float>(surface->h) / scale.y};
     SDL_FreeSurface(surface);
     if (entry.texture) {
