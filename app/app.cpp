@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include <fstream>
+#include <future>
 #include <iostream>
 
 #include "app/script.h"
@@ -101,6 +102,17 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
     Launch::Get().unlockMode = options.unlock;
     Launch::Get().playStage = options.play;
 
+    Time::Reset();
+    Tweens::SetCapacity(1250, 50);
+    SceneManager::Get().SetSceneDir((Files::AssetDir() / "scenes").string());
+    // Opening the window is most of the launch, and all of it SDL's: the first scene is read and built
+    // (its pictures decoded) on a thread of its own meanwhile. Nothing else touches the game until both
+    // are done, and the scene becomes the active one only then, on this thread.
+    std::future<std::unique_ptr<Scene>> firstScene =
+        std::async(std::launch::async, [name = std::string(options.play ? kPlayScene : kFirstScene)] {
+            return SceneManager::Get().BuildNamed(name);
+        });
+
     std::unique_ptr<Backend> backend;
     if (options.headless) {
         backend = MakeHeadlessBackend(options.windowWidth, options.windowHeight);
@@ -112,16 +124,15 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
             err << "quorvel: cannot open the window: " << error << "\n";
             return 1;
         }
-        Audio::Use(MakeSdlAudio());
+        // The sound device opens once the first frame shows, so the launch does not wait for it; the splash
+        // is silent.
+        Engine::Get().AfterFirstFrame([] { Audio::Use(MakeSdlAudio()); });
     }
-    Time::Reset();
-    Tweens::SetCapacity(1250, 50);
     Engine::Get().Init(std::move(backend));
-    SceneManager::Get().SetSceneDir((Files::AssetDir() / "scenes").string());
 
     int status = 0;
     try {
-        SceneManager::Get().LoadScene(options.play ? kPlayScene : kFirstScene);
+        SceneManager::Get().Activate(firstScene.get());
         if (options.script) {
             ScriptRunner runner(out);
             if (!runner.Run(*options.script == "-" ? std::cin : scriptFile)) {

@@ -1,5 +1,8 @@
 #include "platform/engine.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/animator.h"
 #include "platform/element.h"
 #include "platform/routine.h"
@@ -18,17 +21,37 @@ void Engine::Init(std::unique_ptr<Backend> backend) {
     backend_ = std::move(backend);
     events_.Reset();
     quit_ = false;
+    still_ = false;
 }
 
 void Engine::Shutdown() {
     SceneManager::Get().Unload();
     Tweens::Reset();
+    afterFirstFrame_ = nullptr;
     backend_.reset();
 }
 
+namespace {
+// A frame with nothing moving still runs this often, for a change that nothing announces (a manager's
+// update that reads the clock).
+constexpr double kIdleFrameSeconds = 0.25;
+}  // namespace
+
+// Animators need no check of their own: every state is a smooth function of its time (a test holds them to
+// it), so one that moves a drawn element changes the frame every time, and one whose element is not drawn
+// has nothing to show. Tweens may wait (delays, intervals, a counter between its steps), so they count.
+double Engine::IdleSeconds() const {
+    if (!still_ || backend_->headless() || quit_ || !events_.quiet() || SceneManager::Get().loading() ||
+        Tweens::AnyRunning())
+        return 0;
+    return std::min(kIdleFrameSeconds, Routines().SecondsToNextWake());
+}
+
 bool Engine::Step(bool draw) {
+    // The wait comes first, so input that ends it is handled in the frame it woke.
+    const double seconds = backend_->NextFrameSeconds(IdleSeconds());
     if (!backend_->PollEvents(events_)) quit_ = true;
-    Time::Advance(backend_->NextFrameSeconds());
+    Time::Advance(seconds);
     SceneManager& scenes = SceneManager::Get();
     Scene* scene = scenes.active();
     if (scene && backend_->InBackground() != inBackground_) {
@@ -45,11 +68,14 @@ bool Engine::Step(bool draw) {
     Animators::Tick(Time::deltaTime);
     // The scene may have changed while loading finished.
     scene = scenes.active();
+    bool shown = false;
     if (scene) {
         Layout();
-        if (draw) backend_->Draw(scene->RootsInDrawOrder());
+        if (draw) shown = backend_->Draw(scene->RootsInDrawOrder());
+        if (shown && afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
         scene->routines().TickEndOfFrame();
     }
+    still_ = draw && scene && !shown;
     events_.EndFrame();
     return !quit_;
 }

@@ -2,6 +2,7 @@
 // The frame loop and the backend it runs on. One frame, in order: input events, behaviour updates,
 // routines whose wait is over, scene loading, tweens and animators, layout, drawing, end-of-frame routines.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +28,13 @@ class Backend {
     virtual bool PollEvents(EventSystem& events) = 0;
     // Whether the app is in the background (window hidden or without focus).
     virtual bool InBackground() const { return false; }
-    // Seconds to advance the clock by for the next frame (waits for the frame's turn on a real clock).
-    virtual double NextFrameSeconds() = 0;
-    // Draws the roots (in draw order) and shows the frame.
-    virtual void Draw(const std::vector<Element*>& rootsInDrawOrder) = 0;
+    // Waits for the next frame's turn on a real clock and gives the seconds to advance the clock by. With
+    // `idleSeconds` > 0 nothing moves: the window then sleeps on until input comes, or until that many
+    // seconds after the last frame have passed.
+    virtual double NextFrameSeconds(double idleSeconds) = 0;
+    // Draws the roots (in draw order) and shows the frame; false when nothing was shown because the frame
+    // is the one on screen already.
+    virtual bool Draw(const std::vector<Element*>& rootsInDrawOrder) = 0;
     // Renders these roots (laid out already) into an off-screen target of the screen's size and reads its
     // pixels back; the frame on screen is left as it is. False with a reason in `error`.
     virtual bool RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out,
@@ -62,14 +66,22 @@ class Engine {
 
     void Quit() { quit_ = true; }
     bool quitting() const { return quit_; }
+    // Runs `action` once, right after the first frame that the backend has shown.
+    void AfterFirstFrame(std::function<void()> action) { afterFirstFrame_ = std::move(action); }
     int targetFrameRate = 60;
     int vSyncCount = 0;
 
   private:
+    // How long the backend may sleep before the next frame: 0 unless the last frame showed nothing new
+    // and nothing moves.
+    double IdleSeconds() const;
+
     std::unique_ptr<Backend> backend_;
     EventSystem events_;
+    std::function<void()> afterFirstFrame_;
     bool quit_ = false;
     bool inBackground_ = false;
+    bool still_ = false;  // the last frame was drawn and showed nothing new
 };
 
 }  // namespace qv

@@ -70,6 +70,10 @@ class EventSystem {
     bool backKeyHeld() const { return backHeld_ || backLatched_; }
     // The loop calls this once the frame's game code has run.
     void EndFrame() { backLatched_ = false; }
+    // Nothing is queued, pressed or held: input leaves the next frame nothing to do.
+    bool quiet() const {
+        return pending_.empty() && pendingText_.empty() && presses_.empty() && !backKeyHeld();
+    }
     // The key is held and a shown BackKeyTrap took it this frame.
     bool backKeyTaken() const { return backTaken_; }
 

@@ -1,6 +1,7 @@
 #include "platform/routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/time.h"
 
@@ -77,6 +78,30 @@ bool RoutineRunner::IsRunning(const void* owner, std::string_view name) const {
 
 size_t RoutineRunner::count() const {
     return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->stopped; });
+}
+
+double RoutineRunner::SecondsToNextWake() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& e : entries_) {
+        if (e->stopped) continue;
+        const Routine::promise_type& p = e->routine.handle_.promise().innermost.promise();
+        switch (p.waitKind) {
+            case Routine::WaitKind::GameTime:
+                if (Time::timeScale > 0)
+                    soonest = std::min(soonest, (p.wakeAt - Time::time) / Time::timeScale);
+                break;
+            case Routine::WaitKind::RealTime:
+                soonest = std::min(soonest, p.wakeAt - Time::unscaledTime);
+                break;
+            case Routine::WaitKind::NextFrame:
+            case Routine::WaitKind::EndOfFrame:
+                return 0;
+            case Routine::WaitKind::None:
+            case Routine::WaitKind::Child:
+                break;
+        }
+    }
+    return std::max(soonest, 0.0);
 }
 
 void RoutineRunner::Resume(Entry& e) {

@@ -113,6 +113,11 @@ class RoutineRunner {
     bool IsRunning(const void* owner, std::string_view name) const;
     size_t count() const;
 
+    // Real seconds until the first routine's wait is over: 0 for one that waits a frame (or the end of
+    // one), infinity for none, nor for game-time waits while the game's time stands still. The window
+    // sleeps until then when nothing else moves.
+    double SecondsToNextWake() const;
+
     // The frame's routine step: every routine whose wait is over.
     void Tick();
     // After drawing: the routines waiting for the end of the frame.

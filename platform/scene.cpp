@@ -247,10 +247,14 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
     active_->Activate();
 }
 
-void SceneManager::LoadScene(const std::string& name) {
+std::unique_ptr<Scene> SceneManager::BuildNamed(const std::string& name) {
     std::string path;
     const std::string text = ReadSceneFile(sceneDir_, name, path);
-    Activate(Build(name, text, path));
+    return Build(name, text, path);
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    Activate(BuildNamed(name));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string name) {

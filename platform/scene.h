@@ -226,6 +226,8 @@ class SceneManager {
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string name);
     // Builds and activates at once (start-up, tests). Throws SceneError.
     void LoadScene(const std::string& name);
+    // Reads and builds the named scene without activating it. Throws SceneError.
+    std::unique_ptr<Scene> BuildNamed(const std::string& name);
     // Builds a scene from JSON text without activating it; `file` names it in errors. Throws SceneError.
     std::unique_ptr<Scene> Build(const std::string& name, std::string_view json, const std::string& file);
     void Activate(std::unique_ptr<Scene> scene);

@@ -406,6 +406,16 @@ bool Tweens::IsTweening(const void* target) {
     });
 }
 
+bool Tweens::AnyRunning() {
+    TweenPool& pool = TweenPool::Get();
+    const bool tweens = std::any_of(pool.running.begin(), pool.running.end(), [&](TweenPool::Entry e) {
+        const TweenSlot* s = pool.Live(e.index, e.generation);
+        return s && !s->done;
+    });
+    return tweens || std::any_of(pool.sequences.begin(), pool.sequences.end(),
+                                 [](const detail::SequenceSlot& q) { return q.used; });
+}
+
 void Tweens::Forget(const void* target) {
     if (!target || TweenPool::Get().running.empty()) return;
     Kill(target, false);

@@ -163,6 +163,8 @@ class Tweens {
     static void Kill(const void* target, bool complete = false);
     static void KillAll(bool complete = false);
     static bool IsTweening(const void* target);
+    // Any tween or sequence at all is under way (the window runs frames for it rather than sleep).
+    static bool AnyRunning();
     // Drops the target's tweens without any end action: called when an element (or owner) is destroyed.
     static void Forget(const void* target);
 

@@ -49,12 +49,14 @@ class HeadlessBackend : public Backend {
     }
     float Dpi() const override { return kHeadlessDpi; }
     bool PollEvents(EventSystem&) override { return true; }  // scripts and tests queue their own input
-    double NextFrameSeconds() override { return headless::kFrameSeconds; }
+    // Every frame is one fixed step of the virtual clock: a headless run never sleeps.
+    double NextFrameSeconds(double) override { return headless::kFrameSeconds; }
 
     // The draw list is built every frame, as on screen, so benchmarks measure the real per-frame cost;
     // the pixels are only rasterised when a picture is asked for.
-    void Draw(const std::vector<Element*>& rootsInDrawOrder) override {
+    bool Draw(const std::vector<Element*>& rootsInDrawOrder) override {
         tree_->BuildDrawList(rootsInDrawOrder, size_);
+        return true;
     }
 
     // The software renderer over the screen surface is the off-screen target here.

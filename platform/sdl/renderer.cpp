@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "platform/animator.h"
@@ -143,6 +144,22 @@ void TreeRenderer::Submit() {
                            indices_.data() + b.firstIndex, b.indexCount);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    submitted_ = {vertices_, indices_, batches_, texturesMade_, true};
+}
+
+bool TreeRenderer::SameAsSubmitted() const {
+    // SDL_Vertex is floats and bytes without padding, so equal bytes are equal values.
+    static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
+    const auto sameBatch = [](const Batch& a, const Batch& b) {
+        return a.texture == b.texture && SameRect(a.clip, b.clip) && a.firstIndex == b.firstIndex &&
+               a.indexCount == b.indexCount;
+    };
+    const Submitted& s = submitted_;
+    return s.any && s.texturesMade == texturesMade_ && s.indices == indices_ &&
+           s.vertices.size() == vertices_.size() &&
+           (vertices_.empty() ||
+            std::memcmp(s.vertices.data(), vertices_.data(), vertices_.size() * sizeof(SDL_Vertex)) == 0) &&
+           std::equal(s.batches.begin(), s.batches.end(), batches_.begin(), batches_.end(), sameBatch);
 }
 
 // clip.w == 0 means unclipped; an empty clip never gets here, so it cannot be mistaken for none.
@@ -411,6 +428,7 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     SDL_Surface* pixels = sprite->surface();
     if (!pixels) return nullptr;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    ++texturesMade_;
     if (!entry.texture) {
         SDL_Log("picture \"%s\" not uploaded: %s", sprite->name().c_str(), SDL_GetError());
         return nullptr;
@@ -482,6 +500,7 @@ SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want, b
     SDL_Texture* made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                           want.size.x, want.size.y);
     if (!made) return nullptr;
+    ++texturesMade_;
     // Drawn while a frame may be going to another target (the off-screen render): that target comes back.
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_Rect clip{};
@@ -559,6 +578,7 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     SDL_Surface* surface = TextRenderer::Get().Render(text.text(), entry.style, face);
     if (!surface) return entry;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    ++texturesMade_;
     entry.localSize = {static_cast<float>(surface->w) / scale.x, static_cast<float>(surface->h) / scale.y};
     SDL_FreeSurface(surface);
     if (entry.texture) {

@@ -32,6 +32,12 @@ class TreeRenderer {
     size_t batchCount() const { return batches_.size(); }
     // Captions drawn anew (laid out, rasterised and uploaded) since the renderer was made.
     long textRenders() const { return textRenders_; }
+    // Whether the draw list built last is the one Submit sent last: the same vertices, batches and clips
+    // over the same textures, none made since (a new texture may take a freed one's address). The window
+    // presents only frames for which this is false. Comparing what would be drawn catches every visible
+    // change, whatever made it, where a flag raised by each change would miss the one that forgot to raise
+    // it; and the list is built every frame anyway.
+    bool SameAsSubmitted() const;
 
   private:
     struct Batch {
@@ -114,6 +120,15 @@ class TreeRenderer {
     static void Destroy(SpriteTexture& entry);
 
     SDL_Renderer* renderer_;
+    // Every texture made counts here, for SameAsSubmitted.
+    unsigned long texturesMade_ = 0;
+    struct Submitted {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Batch> batches;
+        unsigned long texturesMade = 0;
+        bool any = false;
+    } submitted_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/sdl/mixer_library.h"
 
 namespace qv {
 
@@ -57,42 +57,45 @@ int MixVolume(float volume) {
 
 class SdlAudio : public AudioDevice {
   public:
-    SdlAudio() : channelHandles_(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0) {}
+    explicit SdlAudio(const sdl::MixerLibrary& mix)
+        : mix_(mix), channelHandles_(static_cast<size_t>(mix_.AllocateChannels(kFirstChannels)), 0) {}
 
     ~SdlAudio() override {
-        Mix_HaltMusic();
-        Mix_HaltChannel(-1);
+        mix_.HaltMusic();
+        mix_.HaltChannel(-1);
         for (auto& [name, music] : music_)
-            if (music) Mix_FreeMusic(music);
+            if (music) mix_.FreeMusic(music);
         for (auto& [name, chunk] : chunks_)
-            if (chunk) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        Mix_Quit();
+            if (chunk) mix_.FreeChunk(chunk);
+        mix_.CloseAudio();
+        mix_.Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void PlayMusic(const AudioClip& clip, bool loop, float volume) override {
-        Mix_HaltMusic();
-        Mix_Music* music = Load(clip.name, music_, [](const char* path) { return Mix_LoadMUS(path); });
+        mix_.HaltMusic();
+        Mix_Music* music = Load(clip.name, music_, [this](const char* path) { return mix_.LoadMUS(path); });
         if (!music) return;
-        Mix_VolumeMusic(MixVolume(volume));
-        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) Complain(clip.name, Mix_GetError());
+        mix_.VolumeMusic(MixVolume(volume));
+        if (mix_.PlayMusic(music, loop ? -1 : 1) != 0) Complain(clip.name, SDL_GetError());
     }
 
-    void StopMusic() override { Mix_HaltMusic(); }
+    void StopMusic() override { mix_.HaltMusic(); }
 
-    void SetMusicVolume(float volume) override { Mix_VolumeMusic(MixVolume(volume)); }
+    void SetMusicVolume(float volume) override { mix_.VolumeMusic(MixVolume(volume)); }
 
-    bool MusicPlaying() const override { return Mix_PlayingMusic() != 0; }
+    bool MusicPlaying() const override { return mix_.PlayingMusic() != 0; }
 
     uint64_t PlayEffect(const AudioClip& clip, float volume) override {
-        Mix_Chunk* chunk = Load(clip.name, chunks_, [](const char* path) { return Mix_LoadWAV(path); });
+        Mix_Chunk* chunk = Load(clip.name, chunks_, [this](const char* path) {
+            return mix_.LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
+        });
         if (!chunk) return 0;
         const int channel = FreeChannel();
         if (channel < 0) return 0;  // every channel busy: the effect is dropped, as a full pool drops one
         // The volume is set before the sound starts, so no part of it plays at the channel's old volume.
-        Mix_Volume(channel, MixVolume(volume));
-        if (Mix_PlayChannel(channel, chunk, 0) < 0) return 0;
+        mix_.Volume(channel, MixVolume(volume));
+        if (mix_.PlayChannelTimed(channel, chunk, 0, -1) < 0) return 0;
         const uint64_t handle = Audio::NewEffectHandle();
         channelHandles_[static_cast<size_t>(channel)] = handle;
         return handle;
@@ -102,7 +105,7 @@ class SdlAudio : public AudioDevice {
         // A channel that finished and started someone else's effect carries that effect's handle.
         for (size_t channel = 0; channel < channelHandles_.size(); ++channel) {
             if (channelHandles_[channel] != handle) continue;
-            if (Mix_Playing(static_cast<int>(channel))) Mix_HaltChannel(static_cast<int>(channel));
+            if (mix_.Playing(static_cast<int>(channel))) mix_.HaltChannel(static_cast<int>(channel));
             channelHandles_[channel] = 0;
             return;
         }
@@ -111,13 +114,13 @@ class SdlAudio : public AudioDevice {
   private:
     // A channel with nothing playing, allocating more (up to a limit) when all are busy.
     int FreeChannel() {
-        int channel = Mix_GroupAvailable(-1);
+        int channel = mix_.GroupAvailable(-1);
         if (channel >= 0) return channel;
         const int count = static_cast<int>(channelHandles_.size());
         if (count >= kMostChannels) return -1;
-        channelHandles_.resize(static_cast<size_t>(Mix_AllocateChannels(std::min(count * 2, kMostChannels))),
+        channelHandles_.resize(static_cast<size_t>(mix_.AllocateChannels(std::min(count * 2, kMostChannels))),
                                0);
-        return Mix_GroupAvailable(-1);
+        return mix_.GroupAvailable(-1);
     }
 
     // Loads a clip once; a clip that cannot load is remembered as missing and reported once.
@@ -130,7 +133,7 @@ class SdlAudio : public AudioDevice {
         } else if (const fs::path file = ClipFile(name); file.empty()) {
             Complain(name, "no " + name + ".wav or .ogg in " + AudioDir().string());
         } else if (!(loaded = load(file.c_str()))) {
-            Complain(name, Mix_GetError());
+            Complain(name, SDL_GetError());
         }
         cache.emplace(name, loaded);
         return loaded;
@@ -142,6 +145,7 @@ class SdlAudio : public AudioDevice {
         std::fprintf(stderr, "quorvel: sound \"%s\" does not play: %s\n", name.c_str(), why.c_str());
     }
 
+    const sdl::MixerLibrary& mix_;
     std::map<std::string, Mix_Music*> music_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<uint64_t> channelHandles_;  // the effect each channel last started
@@ -151,18 +155,24 @@ class SdlAudio : public AudioDevice {
 }  // namespace
 
 std::unique_ptr<AudioDevice> MakeSdlAudio() {
+    std::string error;
+    const sdl::MixerLibrary* mix = sdl::Mixer(error);
+    if (!mix) {
+        std::fprintf(stderr, "quorvel: no sound (%s); playing without sound\n", error.c_str());
+        return MakeSilentAudio();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", SDL_GetError());
         return MakeSilentAudio();
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", Mix_GetError());
+    if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return MakeSilentAudio();
     }
     // Ogg support is optional: without it .ogg clips report that they cannot load.
-    Mix_Init(MIX_INIT_OGG);
-    return std::make_unique<SdlAudio>();
+    mix->Init(MIX_INIT_OGG);
+    return std::make_unique<SdlAudio>(*mix);
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include <SDL.h>
@@ -20,6 +21,9 @@ namespace {
 constexpr float kFallbackDpi = 160;
 constexpr double kLongestFrame = 0.1;  // a stall (a dragged window, a breakpoint) must not jump the game
 constexpr int kMaxFingers = 10;
+// Set, the program ends right after it has shown its first frame: bench/launch.sh times the launch so, beside
+// a bare SDL program that honours the same variable.
+constexpr const char* kExitAfterFirstFrame = "QUORVEL_EXIT_AFTER_FIRST_FRAME";
 
 class SdlBackend : public Backend {
   public:
@@ -29,6 +33,8 @@ class SdlBackend : public Backend {
           tree_(std::make_unique<sdl::TreeRenderer>(renderer)),
           offscreen_(std::make_unique<sdl::TreeRenderer>(renderer)) {
         fingers_.fill(kNoFinger);
+        SDL_RendererInfo info{};
+        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
         UpdateSize();
         lastFrame_ = SDL_GetPerformanceCounter();
         nextFrame_ = lastFrame_;
@@ -64,10 +70,13 @@ class SdlBackend : public Backend {
 
     bool PollEvents(EventSystem& events) override;
     bool InBackground() const override { return !focused_ || minimised_; }
-    double NextFrameSeconds() override;
+    double NextFrameSeconds(double idleSeconds) override;
 
-    void Draw(const std::vector<Element*>& rootsInDrawOrder) override {
+    bool Draw(const std::vector<Element*>& rootsInDrawOrder) override {
         tree_->BuildDrawList(rootsInDrawOrder, size_);
+        // A frame like the one on screen is not sent again: sending and presenting is most of what a frame
+        // costs, and a menu that stands still would otherwise keep a core busy.
+        if (shown_ && !redraw_ && tree_->SameAsSubmitted()) return false;
         // The window opens with its first frame, so it never stands black while the first scene loads.
         if (!shown_) {
             SDL_ShowWindow(window_);
@@ -76,6 +85,10 @@ class SdlBackend : public Backend {
         Clear();
         tree_->Submit();
         SDL_RenderPresent(renderer_);
+        if (exitAfterFirstFrame_) std::_Exit(0);
+        redraw_ = false;
+        displayPaced_ = vsync_;
+        return true;
     }
 
     bool RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out, std::string& error) override;
@@ -104,6 +117,10 @@ class SdlBackend : public Backend {
     bool focused_ = true;
     bool minimised_ = false;
     bool shown_ = false;
+    bool redraw_ = false;        // what is on screen was lost or is the wrong size: the next frame is shown
+    bool vsync_ = false;         // the renderer presents in step with the display
+    bool displayPaced_ = false;  // the last frame's present waited for the display
+    const bool exitAfterFirstFrame_ = SDL_getenv(kExitAfterFirstFrame) != nullptr;
     Uint64 lastFrame_ = 0, nextFrame_ = 0;
 };
 
@@ -132,6 +149,10 @@ void SdlBackend::OnWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateSize();
+            redraw_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            redraw_ = true;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;
@@ -146,6 +167,7 @@ void SdlBackend::OnWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
             minimised_ = false;
+            redraw_ = true;
             break;
         default:
             break;
@@ -168,6 +190,11 @@ bool SdlBackend::PollEvents(EventSystem& events) {
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 minimised_ = false;
+                redraw_ = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                redraw_ = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -227,22 +254,42 @@ bool SdlBackend::PollEvents(EventSystem& events) {
     return true;
 }
 
-double SdlBackend::NextFrameSeconds() {
+double SdlBackend::NextFrameSeconds(double idleSeconds) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const int rate = Engine::Get().targetFrameRate;
     Uint64 now = SDL_GetPerformanceCounter();
     if (rate > 0) {
+        const Uint64 period = static_cast<Uint64>(frequency / rate);
+        if (displayPaced_) {
+            // The present waited for the display, which paces the frames then; the clock only holds back a
+            // display faster than the rate. A quarter frame of slack keeps the two clocks from beating.
+            nextFrame_ = lastFrame_ + period - period / 4;
+        }
         if (now < nextFrame_) {
             SDL_Delay(static_cast<Uint32>(static_cast<double>(nextFrame_ - now) * 1000.0 / frequency));
             now = SDL_GetPerformanceCounter();
         }
         // The next turn counts from the planned one, so delays do not add up; after a stall it restarts.
-        const Uint64 period = static_cast<Uint64>(frequency / rate);
         nextFrame_ = std::max(nextFrame_ + period, now);
+    }
+    displayPaced_ = false;
+    double longest = kLongestFrame;
+    if (idleSeconds > 0) {
+        // Nothing moves: sleep on until an event comes or the engine's time is up, counted from the last
+        // frame, whose clock the engine read. The time slept is the game's time, not a stall.
+        const Uint64 until = lastFrame_ + static_cast<Uint64>(idleSeconds * frequency);
+        while (now < until) {
+            const int ms = static_cast<int>(std::ceil(static_cast<double>(until - now) * 1000.0 / frequency));
+            const bool event = SDL_WaitEventTimeout(nullptr, ms) == 1;
+            now = SDL_GetPerformanceCounter();
+            if (event) break;
+        }
+        nextFrame_ = std::max(nextFrame_, now);
+        longest += idleSeconds;
     }
     const double elapsed = static_cast<double>(now - lastFrame_) / frequency;
     lastFrame_ = now;
-    return std::min(elapsed, kLongestFrame);
+    return std::min(elapsed, longest);
 }
 
 bool SdlBackend::RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out, std::string& error) {
@@ -273,8 +320,6 @@ std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& erro
         error = std::string("SDL video: ") + SDL_GetError();
         return nullptr;
     }
-    // The game still plays without sound.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) SDL_Log("no audio: %s", SDL_GetError());
     // Touches arrive as touches only; mouse events made from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // A software renderer presents through the window system's own framebuffer, not through an OpenGL
@@ -288,9 +333,12 @@ std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // In step with the display where the renderer can be, so frames never tear; NextFrameSeconds paces
+    // them where it cannot.
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         error = std::string("renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);

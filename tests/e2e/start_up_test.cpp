@@ -100,5 +100,26 @@ TEST(StartUpTest, ADamagedSceneFileIsReportedInOneLineAndTheProgramExitsWithStat
     }
 }
 
+// In a window (SDL's offscreen driver, so no display is needed), where the first scene is built on a
+// thread of its own while the window opens: the program shows its first frame, and a damaged scene is
+// reported as without a window.
+TEST(StartUpTest, AWindowShowsTheFirstFrameAndADamagedSceneIsReportedAsHeadless) {
+    test::TempDir dir;
+    const std::string flags = "--data-dir " + (dir.path() / "data").string();
+    // A program that never shows its frame is stopped rather than left to hang the suite.
+    const std::string window = "SDL_VIDEODRIVER=dummy QUORVEL_EXIT_AFTER_FIRST_FRAME=1 timeout 20";
+    const ProgramRun shown = test::RunProgram(flags, "", dir.path(), window);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+
+    const auto scenes = dir.path() / "assets" / "scenes";
+    ASSERT_TRUE(Files::WriteText(scenes / "HeadScene.json",
+                                 R"({"roots": [{"name": "Splash", "size": [1e400, 0]}]})"));
+    const ProgramRun damaged = test::RunProgram(
+        flags, "", dir.path(), "QUORVEL_ASSET_DIR=" + (dir.path() / "assets").string() + " " + window);
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, "quorvel: " + (scenes / "HeadScene.json").string() +
+                               ":1:44: number overflow parsing '1e400'\n");
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -145,6 +146,79 @@ TEST_F(SdlBackendTest, KeysFocusAndQuit) {
     quit.type = SDL_QUIT;
     Push(quit);
     EXPECT_FALSE(Poll());
+}
+
+TEST_F(SdlBackendTest, OnlyAFrameThatDiffersFromTheOneOnScreenIsShown) {
+    Element& box = *root_.children().front();
+    Element& label = root_.AddChild("Label");
+    label.rect.sizeDelta = {120, 40};
+    label.rect.anchoredPosition = {0, 50};
+    label.color = {1, 1, 1, 1};
+    Text& text = label.Add<Text>();
+    text.fontSize = 24;
+    text.SetText("12");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool shown;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a move", [&] { box.rect.anchoredPosition.x += 1; }, true},
+        {"a new colour",
+         [&] {
+             box.color = {0, 0, 1, 1};
+         },
+         true},
+        // Its quad stays where it was: only the texture drawn in it is new.
+        {"a text of the same width", [&] { text.SetText("13"); }, true},
+        {"a hidden element", [&] { label.SetActive(false); }, true},
+    };
+    LayoutRoot(root_, {kW, kH});
+    EXPECT_TRUE(backend_->Draw({&root_})) << "the first frame";
+    for (const auto& c : cases) {
+        c.change();
+        LayoutRoot(root_, {kW, kH});
+        EXPECT_EQ(backend_->Draw({&root_}), c.shown) << c.what;
+        EXPECT_FALSE(backend_->Draw({&root_})) << c.what << ", drawn again";
+    }
+}
+
+TEST_F(SdlBackendTest, AWindowUncoveredResizedOrRestoredIsShownAgain) {
+    EXPECT_TRUE(backend_->Draw({&root_}));
+    for (const Uint8 event :
+         {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED, SDL_WINDOWEVENT_RESTORED}) {
+        EXPECT_FALSE(backend_->Draw({&root_}));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        Push(e);
+        ASSERT_TRUE(Poll());
+        EXPECT_TRUE(backend_->Draw({&root_})) << "window event " << static_cast<int>(event);
+    }
+}
+
+TEST_F(SdlBackendTest, ABackKeyPressedAndReleasedWithinOneFrameStillCounts) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    Push(key);
+    key.type = SDL_KEYUP;
+    Push(key);
+    ASSERT_TRUE(Poll());
+    EXPECT_TRUE(events_.backKeyHeld());
+    events_.EndFrame();
+    EXPECT_FALSE(events_.backKeyHeld());
+}
+
+TEST_F(SdlBackendTest, AnIdleWaitEndsWithInputAndIsTheGamesTime) {
+    backend_->NextFrameSeconds(0);  // the clock's first reading
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    Push(user);
+    EXPECT_LT(backend_->NextFrameSeconds(30), 1.0) << "an event waiting ends the sleep";
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // A planned sleep is no stall: the game's clock moves on by all of it.
+    EXPECT_GE(backend_->NextFrameSeconds(0.3), 0.3 - 1e-3);
 }
 
 }  // namespace

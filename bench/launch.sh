@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Launch to the first drawn frame in a window: the game against a bare SDL window that draws one line of text
+# with SDL_ttf (bench/bare_window.cpp), timed alternately in the same run from exec to the first present
+# (both end right after it when QUORVEL_EXIT_AFTER_FIRST_FRAME is set). Prints the medians and their ratio per
+# renderer.
+#
+#   bench/launch.sh [RUNS]          RUNS per program and renderer, default 31
+#   BUILD=dir                       where quorvel and bare_window are (default build; `make bench` builds both)
+#   RENDERERS="default software"    the SDL_RENDER_DRIVER values to measure; "default" leaves it unset
+#
+# A display is needed: DISPLAY as it is, else a private Xvfb (bench/launch_xvfb.sh). The game runs on a data
+# folder of its own that one unmeasured launch has made, so the runs measured are a returning player's.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${BUILD:-$here/../build}
+runs=${1:-31}
+renderers=${RENDERERS:-default software}
+game=$build/quorvel
+bare=$build/bare_window
+for program in "$game" "$bare"; do
+    [ -x "$program" ] || { echo "no $program: run make bench" >&2; exit 2; }
+done
+
+# shellcheck source=bench/launch_xvfb.sh
+. "$here/launch_xvfb.sh"
+data=$(mktemp -d)
+trap 'rm -rf "$data"; qv_stop_display' EXIT
+qv_use_display
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export QUORVEL_EXIT_AFTER_FIRST_FRAME=1
+
+# Milliseconds from exec to the end of the program, which ends at its first present.
+elapsed_ms() {
+    local start=$EPOCHREALTIME
+    timeout 20 "$@" >/dev/null 2>&1 || { echo "failed or did not show a frame within 20 s: $*" >&2; exit 1; }
+    local end=$EPOCHREALTIME
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", (b - a) * 1000 }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+for renderer in $renderers; do
+    if [ "$renderer" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER=$renderer; fi
+    elapsed_ms "$game" --data-dir "$data" >/dev/null  # the first run makes the data folder
+    elapsed_ms "$bare" >/dev/null
+    game_times=() bare_times=()
+    for ((i = 0; i < runs; i++)); do
+        game_times+=("$(elapsed_ms "$game" --data-dir "$data")")
+        bare_times+=("$(elapsed_ms "$bare")")
+    done
+    g=$(printf '%s\n' "${game_times[@]}" | median)
+    b=$(printf '%s\n' "${bare_times[@]}" | median)
+    awk -v r="$renderer" -v g="$g" -v b="$b" -v n="$runs" \
+        'BEGIN { printf "%-9s game %7.2f ms   bare window %7.2f ms   ratio %.3f   (medians of %d runs)\n", r, g, b, g / b, n }'
+done
