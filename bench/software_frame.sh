@@ -18,7 +18,9 @@ start_display
 
 work=$(mktemp -d)
 trap 'stop_game; stop_display; rm -rf "$work"' EXIT
-SDL_RENDER_DRIVER=$driver start_game "$work" --play "$stage"
+# The board stands still once dealt, and a still frame is not drawn again: the game is told to draw every
+# frame, so what is measured is the cost of drawing this board.
+QUORVEL_DRAW_EVERY_FRAME=1 SDL_RENDER_DRIVER=$driver start_game "$work" --play "$stage"
 
 # The deal's animations end well within three seconds.
 ask "wait 3"

@@ -24,6 +24,9 @@ constexpr int kMaxFingers = 10;
 // Set, the program ends right after it has shown its first frame: bench/launch.sh times the launch so, beside
 // a bare SDL program that honours the same variable.
 constexpr const char* kExitAfterFirstFrame = "QUORVEL_EXIT_AFTER_FIRST_FRAME";
+// Set, every frame is sent and presented even when it shows nothing new: what a drawn frame costs can then be
+// measured on a board that stands still (bench/software_frame.sh).
+constexpr const char* kDrawEveryFrame = "QUORVEL_DRAW_EVERY_FRAME";
 
 class SdlBackend : public Backend {
   public:
@@ -76,7 +79,7 @@ class SdlBackend : public Backend {
         tree_->BuildDrawList(rootsInDrawOrder, size_);
         // A frame like the one on screen is not sent again: sending and presenting is most of what a frame
         // costs, and a menu that stands still would otherwise keep a core busy.
-        if (shown_ && !redraw_ && tree_->SameAsSubmitted()) return false;
+        if (shown_ && !redraw_ && !drawEveryFrame_ && tree_->SameAsSubmitted()) return false;
         // The window opens with its first frame, so it never stands black while the first scene loads.
         if (!shown_) {
             SDL_ShowWindow(window_);
@@ -121,6 +124,7 @@ class SdlBackend : public Backend {
     bool vsync_ = false;         // the renderer presents in step with the display
     bool displayPaced_ = false;  // the last frame's present waited for the display
     const bool exitAfterFirstFrame_ = SDL_getenv(kExitAfterFirstFrame) != nullptr;
+    const bool drawEveryFrame_ = SDL_getenv(kDrawEveryFrame) != nullptr;
     Uint64 lastFrame_ = 0, nextFrame_ = 0;
 };
 
