@@ -1,12 +1,15 @@
 // The frame's own cost on the headless backend (update, routines, tweens, layout and the draw list): for a
-// scene of 3,000 pictures, for a round of the real main scene (with and without the draw list) and for each
-// frame of the failed popup opening; laying out a wrapped caption; and start-up to the first drawn frame.
+// scene of 3,000 pictures, for each frame of the main scene's loading sequence and for the hidden captions it
+// prepares, for a round of the real main scene (with and without the draw list) and for each frame of the
+// failed popup opening; laying out a wrapped caption; and start-up to the first drawn frame.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "core/game_master.h"
 #include "platform/animator.h"
@@ -17,8 +20,10 @@
 #include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/sdl/renderer.h"
 #include "platform/sdl/text_render.h"
 #include "platform/system.h"
+#include "platform/text_prepare.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -65,32 +70,129 @@ void BM_FrameOf3000Pictures(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf3000Pictures)->Unit(benchmark::kMicrosecond);
 
-// The real main scene in a round of stage index 1400, after the loading sequence, the deal and the
-// slide-in. The local services write beside the progress, so the session keeps them in a folder of its own.
-class Round {
+// The real main scene on the headless backend, its loading sequence not yet run. The local services write
+// beside the progress, so the session keeps them in a folder of its own.
+class Session {
   public:
-    Round() {
+    Session() {
         Files::Configure(folder_ / "data", folder_ / "cache");
         Prefs::Use(store_.get());
         System::SetLanguageOverride("en");
         StartEngine();
         SceneManager::Get().LoadScene("MainScene");
-        headless::RunUntil([] { return !Instance<MenuManager>().IsLoading(); }, 10);
-        Instance<PlayerInfoManager>().ChangeCurrentStageNum(kStage);
-        Instance<MenuManager>().StartGame();
-        headless::RunFor(3);
     }
-    ~Round() {
+    ~Session() {
         Engine::Get().Shutdown();
         Audio::Use(nullptr);
         Prefs::Use(nullptr);
         std::filesystem::remove_all(folder_);
     }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+  private:
+    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "quorvel-frame-bench";
+    std::unique_ptr<PrefsStore> store_ = PrefsStore::InMemory();
+};
+
+// Times the frames of each iteration: the longest of the first iteration and of the later ones, and the
+// fonts the first one opened.
+class FrameTimes {
+  public:
+    void Begin() {
+        fontsBefore_ = sdl::TextRenderer::Get().fontsOpened();
+        total_ = longest_ = 0;
+    }
+    void Frame() {
+        const auto start = std::chrono::steady_clock::now();
+        Engine::Get().Frame();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total_ += seconds;
+        longest_ = std::max(longest_, seconds);
+    }
+    // The iteration's whole time.
+    double End() {
+        if (fontsOpened_ < 0) {
+            first_ = longest_;
+            fontsOpened_ = sdl::TextRenderer::Get().fontsOpened() - fontsBefore_;
+        } else {
+            later_ = std::max(later_, longest_);
+        }
+        return total_;
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["first_longest_ms"] = first_ * 1000;
+        state.counters["later_longest_ms"] = later_ * 1000;
+        state.counters["first_fonts_opened"] = static_cast<double>(fontsOpened_);
+    }
+
+  private:
+    double total_ = 0, longest_ = 0, first_ = 0, later_ = 0;
+    long fontsBefore_ = 0, fontsOpened_ = -1;
+};
+
+// Budget: 8 ms for the longest frame. Each iteration runs the loading sequence of a new session; the time
+// reported is the whole sequence, the counters its longest frame in the first session (which prepares the
+// hidden captions with their fonts still unopened, unless an earlier benchmark opened them: run it alone
+// to be sure) and in the later ones, and the fonts the first session opened.
+void BM_LoadingSequence(benchmark::State& state) {
+    FrameTimes frames;
+    for (auto _ : state) {
+        frames.Begin();
+        Session session;
+        while (Instance<MenuManager>().IsLoading())
+            frames.Frame();
+        state.SetIterationTime(frames.End());
+    }
+    frames.Report(state);
+}
+// Registered before the benchmarks that draw captions, so a whole run of this file measures it cold.
+BENCHMARK(BM_LoadingSequence)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// Budget: 8 ms (a frame of the loading sequence) for each text. Each iteration prepares every caption the
+// main scene holds hidden, as its loading sequence does one a frame, with fonts of its own that start with
+// none open; the time reported is the whole, the counters the longest text and the fonts opened.
+void BM_PrepareHiddenTexts(benchmark::State& state) {
+    Session session;
+    headless::RunUntil([] { return !Instance<MenuManager>().IsLoading(); }, 10);
+    const std::vector<const Text*> texts = HiddenTexts(*SceneManager::Get().active());
+    double longest = 0;
+    long fontsOpened = 0;
+    for (auto _ : state) {
+        sdl::TextRenderer fonts(sdl::NotoFontChain());
+        double total = 0;
+        for (const Text* text : texts) {
+            const std::optional<ShownPlace> place = PlaceWhenShown(*text->element());
+            if (!place) continue;
+            const auto start = std::chrono::steady_clock::now();
+            sdl::PrepareText(*text, place->scale, text->wrap ? place->size.x : 0, fonts);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            total += seconds;
+            longest = std::max(longest, seconds);
+        }
+        state.SetIterationTime(total);
+        fontsOpened = fonts.fontsOpened();
+    }
+    state.counters["texts"] = static_cast<double>(texts.size());
+    state.counters["longest_text_ms"] = longest * 1000;
+    state.counters["fonts_opened"] = static_cast<double>(fontsOpened);
+}
+BENCHMARK(BM_PrepareHiddenTexts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// A round of stage index 1400, after the loading sequence, the deal and the slide-in.
+class Round : public Session {
+  public:
+    Round() {
+        headless::RunUntil([] { return !Instance<MenuManager>().IsLoading(); }, 10);
+        Instance<PlayerInfoManager>().ChangeCurrentStageNum(kStage);
+        Instance<MenuManager>().StartGame();
+        headless::RunFor(3);
+    }
 
   private:
     static constexpr int kStage = 1400;
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "quorvel-frame-bench";
-    std::unique_ptr<PrefsStore> store_ = PrefsStore::InMemory();
 };
 
 // Budget: 0.1 ms.
@@ -112,39 +214,29 @@ BENCHMARK(BM_FrameInRoundUndrawn)->Unit(benchmark::kMicrosecond);
 
 // Budget: 2 ms for the longest frame. Each iteration opens the failed popup as the round's end does and
 // times every frame until its opening animation ends; the time reported is the whole opening, the counters
-// the longest frame of the first opening (the captions' fonts at their sizes still unopened, unless an
-// earlier benchmark opened them) and of the later ones. Before each opening the popup stays shut long
-// enough for the renderer to forget its captions' pictures, as after a round of play.
+// the longest frame of the first opening and of the later ones, and the fonts the first opening opened (none
+// once the loading sequence prepared its captions). Before each opening the popup stays shut long enough
+// for the renderer to forget its captions' pictures, as after a round of play.
 // Argument 0: a later loss; 1: the first loss from the fifth stage on, which opens the lesson over it.
 void BM_FailedPopupOpening(benchmark::State& state) {
     Round round;
     UIManager& ui = Instance<UIManager>();
     keys::IsFirstFail.Write(static_cast<int>(state.range(0)));
     const Animator* opening = ui.objPopupFailed->element()->Get<Animator>();
-    double first = 0, later = 0;
+    FrameTimes frames;
     for (auto _ : state) {
         ui.HideEndPopup();
         ui.HideFailedTutoPopup();
         headless::RunFor(12.5);
         keys::IsFirstFail.Write(static_cast<int>(state.range(0)));
+        frames.Begin();
         ui.ShowFailedPopup();
-        double total = 0, longest = 0;
         do {
-            const auto start = std::chrono::steady_clock::now();
-            Engine::Get().Frame();
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            total += seconds;
-            longest = std::max(longest, seconds);
+            frames.Frame();
         } while (opening && opening->IsPlaying());
-        state.SetIterationTime(total);
-        if (first == 0)
-            first = longest;
-        else
-            later = std::max(later, longest);
+        state.SetIterationTime(frames.End());
     }
-    state.counters["first_longest_ms"] = first * 1000;
-    state.counters["later_longest_ms"] = later * 1000;
+    frames.Report(state);
 }
 BENCHMARK(BM_FailedPopupOpening)
     ->Arg(0)

@@ -9,6 +9,7 @@
 #include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/system.h"
+#include "platform/text_prepare.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
@@ -116,6 +117,8 @@ Routine MenuManager::PlayLoadingProcess() {
 
     RefreshCurrnetStageText();
     Instance<GameMaster>().Preload();
+    // From the next frame on, apart from the frames of the steps before and after.
+    StartRoutine(this, "PrepareHiddenTexts", PrepareHiddenTexts());
     imageLoadingBar->fillAmount = 0.7f;
     co_await Wait(0.5);
 
@@ -137,6 +140,16 @@ Routine MenuManager::PlayLoadingProcess() {
     co_await Wait(0.5);
 
     imageLoadingBg->element()->SetActive(false);
+}
+
+// One text a frame: a text in a new font and size costs a millisecond or two, and a frame must stay well
+// inside its budget while the loading bar runs. The scene's texts live as long as the scene, and so does
+// this routine.
+Routine MenuManager::PrepareHiddenTexts() {
+    for (const Text* text : HiddenTexts(*scene())) {
+        co_await NextFrame();
+        PrepareHiddenText(*text);
+    }
 }
 
 Routine MenuManager::PlayDesignerStart(int stageNum) {

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: fitting the canvases and the board camera to the screen, the loading sequence that
-// brings the services up, the line naming the next stage, the start of a game, the back key on the menu
-// with its quit popup, and the store link of the review prompt.
+// brings the services up and readies the hidden captions' fonts, the line naming the next stage, the start
+// of a game, the back key on the menu with its quit popup, and the store link of the review prompt.
 
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -53,6 +53,9 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
   private:
     void FitScreen();
     Routine PlayLoadingProcess();
+    // Makes the fonts and glyphs of the captions the scene holds hidden (its popups') ready while the
+    // loading screen runs, so no popup's first opening pays for them.
+    Routine PrepareHiddenTexts();
     // --play N: the services come up and stage N starts at once, past the loading screen.
     Routine PlayDesignerStart(int stageNum);
     Routine PlayStartGame();

@@ -122,6 +122,7 @@ TTF_Font* FontChain::OpenCached(const Key& key) {
     const auto& [file, face, size, syntheticBold] = key;
     TTF_Font* font = TTF_OpenFontIndex(file.c_str(), size, face);
     if (!font) return nullptr;
+    ++opened_;
     if (syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (open_.size() >= kMaxOpenFonts) EvictOldest();
     open_.emplace(key, Open{font, ++useClock_});

@@ -49,6 +49,8 @@ class FontChain {
     // How much a run drawn with Font() must be scaled to reach pixelSize.
     double Scale(int link, int pixelSize) const;
     std::string Name(int link, ScriptHint hint) const;  // file name, with "#face" for a collection
+    // Fonts opened at a size by Font() since the chain was made, reopenings of closed ones included.
+    long opened() const { return opened_; }
 
   private:
     using Key = std::tuple<std::string, long, int, bool>;  // file, face, size, synthetic bold
@@ -65,6 +67,7 @@ class FontChain {
     std::vector<TTF_Font*> probes_;  // one font per link for coverage queries; null where the file is missing
     std::map<Key, Open> open_;
     std::uint64_t useClock_ = 0;
+    long opened_ = 0;
     int emojiLink_ = -1;
     bool ttfStarted_ = false;
     bool ok_ = false;

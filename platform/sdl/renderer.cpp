@@ -90,7 +90,27 @@ ScriptHint HintFor(std::string_view lang) {
     return ScriptHint::Default;
 }
 
+// How a text is drawn at `scale` screen pixels per local unit, wrapped at `wrapLocal` local units (0: not
+// wrapped).
+TextStyle StyleFor(const Text& text, Vec2 scale, float wrapLocal) {
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale.y)));
+    const int wrapWidth = wrapLocal > 0 ? std::max(1, static_cast<int>(std::lround(wrapLocal * scale.x))) : 0;
+    return TextStyle{pixelSize, text.bold, wrapWidth, text.align, text.lineSpacing};
+}
+
+// A text that names no language follows the UI's, looked up only when it is drawn: a change of language
+// changes the captions too.
+ScriptHint FaceFor(const Text& text) {
+    return text.lang.empty() ? HintFor(System::GetSystemLanguage()) : HintFor(text.lang);
+}
+
 }  // namespace
+
+void PrepareText(const Text& text, Vec2 scale, float wrapLocal, TextRenderer& fonts) {
+    if (scale.x <= 0 || scale.y <= 0) return;
+    // Wrapped as it will be: a word on a line of its own may take another font than it does inside a run.
+    SDL_FreeSurface(fonts.Render(text.text(), StyleFor(text, scale, wrapLocal), FaceFor(text)));
+}
 
 bool TreeRenderer::SameFit(const Fitted& a, const Fitted& b) {
     return a.size.x == b.size.x && a.size.y == b.size.y && SameRect(a.part, b.part) &&
@@ -541,7 +561,8 @@ void TreeRenderer::Destroy(SpriteTexture& entry) {
 const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2 scale, float wrapLocal) {
     TextTexture& entry = texts_[&text];
     entry.lastUsed = frame_;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale.y)));
+    const TextStyle style = StyleFor(text, scale, wrapLocal);
+    const int pixelSize = style.pixelSize;
     const ScriptHint hint = HintFor(text.lang);
     const TextAlign align = text.align;
     const bool sameText = entry.version == text.version() && entry.fontSize == text.fontSize &&
@@ -564,18 +585,14 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     entry.version = text.version();
     entry.fontSize = text.fontSize;
     entry.wrapLocal = wrapLocal;
-    const int wrapWidth = wrapLocal > 0 ? std::max(1, static_cast<int>(std::lround(wrapLocal * scale.x))) : 0;
-    entry.style = TextStyle{pixelSize, text.bold, wrapWidth, align, text.lineSpacing};
+    entry.style = style;
     entry.hint = hint;
     entry.localSize = {};
     entry.lastRequest = pixelSize;
     entry.steadyFrames = 0;
 
-    // A text that names no language follows the UI's, looked up only when it is drawn anew: a change of
-    // language changes the captions too.
-    const ScriptHint face = text.lang.empty() ? HintFor(System::GetSystemLanguage()) : hint;
     ++textRenders_;
-    SDL_Surface* surface = TextRenderer::Get().Render(text.text(), entry.style, face);
+    SDL_Surface* surface = TextRenderer::Get().Render(text.text(), entry.style, FaceFor(text));
     if (!surface) return entry;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     ++texturesMade_;

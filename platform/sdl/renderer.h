@@ -16,6 +16,13 @@
 
 namespace qv::sdl {
 
+// Lays out and rasterises the text once as it is drawn at `scale` screen pixels per local unit, wrapped at
+// `wrapLocal` local units (0: not wrapped), and drops the pixels: what stays is the fonts it opened at that
+// size and the glyphs they loaded, so the frame that first shows the text costs what a later showing does.
+// The fonts are those every renderer draws with, unless others are given (a benchmark's, so that each run
+// starts with none open).
+void PrepareText(const Text& text, Vec2 scale, float wrapLocal, TextRenderer& fonts = TextRenderer::Get());
+
 class TreeRenderer {
   public:
     explicit TreeRenderer(SDL_Renderer* renderer);

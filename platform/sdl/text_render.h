@@ -56,6 +56,9 @@ class TextRenderer {
     // "NotoSansCJK-Regular.ttc#1"); an empty name marks characters that no font of the chain has.
     std::vector<std::string> FontsUsed(std::string_view utf8, ScriptHint hint = ScriptHint::Default);
 
+    // Fonts opened at a caption's size so far: each costs about half a millisecond.
+    long fontsOpened() const { return chain_.opened(); }
+
     bool ok() const;                   // whether the primary font opened
     const std::string& error() const;  // names every font file that did not open; empty when all did
 

@@ -1,12 +1,17 @@
-// The menu: the screen fit, the start of a game with its ads, the back key, the review link.
+// The menu: the screen fit, the captions its loading sequence prepares, the start of a game with its ads,
+// the back key, the review link.
 
 #include "screens/menu_manager.h"
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"
 #include "platform/local/house_ads.h"
+#include "platform/sdl/text_render.h"
 #include "platform/system.h"
+#include "platform/text_prepare.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
@@ -96,6 +101,24 @@ TEST_F(MenuTest, TheFirstStartFromStage8ShowsAnInterstitialThenTheBanner) {
     game.Frames(2);
     EXPECT_TRUE(houseAds().IsShowingFullScreenAd());
     EXPECT_TRUE(menu().isFirstGame);
+}
+
+// The loading sequence prepared every caption the scene holds hidden, the popups' among them: each one,
+// shown with whatever hides it, is drawn without opening a font.
+TEST_F(MenuTest, EveryHiddenCaptionIsDrawnWithoutOpeningAFontOnceLoaded) {
+    const std::vector<const Text*> hidden = HiddenTexts(*SceneManager::Get().active());
+    ASSERT_GT(hidden.size(), 40u);
+    const sdl::TextRenderer& fonts = sdl::TextRenderer::Get();
+    for (const Text* text : hidden) {
+        std::vector<Element*> shown;
+        for (Element* e = text->element(); e; e = e->parent())
+            if (!e->activeSelf()) e->SetActive(true), shown.push_back(e);
+        const long before = fonts.fontsOpened();
+        game.Frames(1);
+        EXPECT_EQ(fonts.fontsOpened(), before) << text->element()->FullPath();
+        for (Element* e : shown)
+            e->SetActive(false);
+    }
 }
 
 TEST_F(MenuTest, TheBackKeyOnTheMenuOpensAndClosesTheQuitPopup) {
