@@ -24,6 +24,7 @@ constexpr float kRefusedShakeSeconds = 0.3f;
 void Tile::Bind(const Binder& b) {
     b.Bind("imageBlock", imageBlock);
     b.Bind("imageGrayCover", imageGrayCover);
+    grayCover_ = imageGrayCover->element();
     b.Bind("objBlockImages", objBlockImages);
     b.Bind("objChecker", objChecker);
 }
@@ -65,10 +66,10 @@ void Tile::HideBlock() {
 }
 
 void Tile::ShowCover() {
-    imageGrayCover->element()->SetActive(true);
+    grayCover_->SetActive(true);
 }
 void Tile::HideCover() {
-    imageGrayCover->element()->SetActive(false);
+    grayCover_->SetActive(false);
 }
 
 void Tile::EnableBlock() {

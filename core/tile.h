@@ -72,6 +72,10 @@ class Tile : public Behaviour, public PointerHandler {
   private:
     // The outcome of a cover decision: covered shows the gray cover and lets go of a press.
     void SetCovered(bool covered);
+
+    // The gray cover's element, held apart from its image: a re-check after a deal shows or hides the cover
+    // of every tile, and each step through the image to its element was one more cache miss.
+    Element* grayCover_ = nullptr;
 };
 
 }  // namespace qv

@@ -29,12 +29,9 @@ Element::~Element() {
     Tweens::Forget(this);
 }
 
-size_t Element::SiblingIndex() const {
-    if (!parent_) return 0;
-    const auto& siblings = parent_->children_;
-    for (size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this) return i;
-    return 0;
+void Element::RenumberChildren(size_t from, size_t to) {
+    for (size_t i = from; i < to && i < children_.size(); ++i)
+        children_[i]->siblingIndex_ = i;
 }
 
 void Element::SetSiblingIndex(size_t index) {
@@ -48,6 +45,7 @@ void Element::SetSiblingIndex(size_t index) {
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
     flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(from));
     flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(index), active_);
+    parent_->RenumberChildren(std::min(from, index), std::max(from, index) + 1);
 }
 
 void Element::SetActive(bool active) {
@@ -58,6 +56,7 @@ void Element::SetActive(bool active) {
 
 Element& Element::AddChild(std::unique_ptr<Element> child) {
     child->parent_ = this;
+    child->siblingIndex_ = children_.size();
     childActive_.push_back(child->active_);
     children_.push_back(std::move(child));
     return *children_.back();
@@ -70,6 +69,7 @@ std::unique_ptr<Element> Element::Detach() {
     std::unique_ptr<Element> self = std::move(siblings[index]);
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(index));
     parent_->childActive_.erase(parent_->childActive_.begin() + static_cast<std::ptrdiff_t>(index));
+    parent_->RenumberChildren(index, siblings.size());
     parent_ = nullptr;
     return self;
 }

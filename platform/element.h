@@ -60,9 +60,13 @@ class Element {
     // What layout and drawing read of every shown element comes first, close together in memory: a frame
     // walks thousands of elements, and loading each was most of the walk's cost.
     bool active_ = true;
+    Element* parent_ = nullptr;
     std::vector<std::unique_ptr<Element>> children_;
     // Each child's active flag, kept beside the list: hidden children are skipped without being touched.
     std::vector<unsigned char> childActive_;
+    // Where this element stands among its parent's children: showing or hiding a tile's parts writes the
+    // parent's flag list, and a search of a layer's hundred tiles for each was most of a board's re-check.
+    size_t siblingIndex_ = 0;
     Image* image_ = nullptr;
     Text* text_ = nullptr;
     ScrollView* scrollView_ = nullptr;
@@ -80,7 +84,7 @@ class Element {
     const std::vector<std::unique_ptr<Element>>& children() const { return children_; }
     Element* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
     size_t childCount() const { return children_.size(); }
-    size_t SiblingIndex() const;
+    size_t SiblingIndex() const { return parent_ ? siblingIndex_ : 0; }
     void SetSiblingIndex(size_t index);
 
     Element& AddChild(std::unique_ptr<Element> child);
@@ -165,11 +169,12 @@ class Element {
     friend void LayoutRoot(Element& root, Vec2 screenSize);
     friend void LayoutCanvas(Element& canvas, Vec2 screenSize);
     void LayoutChildren();
+    // Tells the children from `from` up to `to` (not included) where they stand now.
+    void RenumberChildren(size_t from, size_t to);
     // Where in this element a child is placed: the local rect, or its free part for a SafeArea child.
     Rect AreaFor(const Element& child) const { return child.safeArea_ ? FreeRect() : LocalRect(); }
 
     std::string name_;
-    Element* parent_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     Camera* camera_ = nullptr;
     CanvasScaler* canvasScaler_ = nullptr;

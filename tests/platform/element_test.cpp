@@ -36,14 +36,17 @@ TEST(ElementTest, TheFirstComponentOfEachKindIsKeptAtHand) {
     EXPECT_FALSE(e.isSpaceRoot());
 }
 
-// The parent's list of its children's flags follows every change of a child and of the order.
+// The parent's list of its children's flags, and each child's place in the list, follow every change of a
+// child and of the order.
 TEST(ElementTest, AParentKnowsWhichChildrenAreActive) {
     Element parent("parent");
     for (const char* name : {"a", "b", "c", "d"})
         parent.AddChild(name);
     auto flagsMatch = [&] {
         for (size_t i = 0; i < parent.childCount(); ++i)
-            if (parent.childActiveSelf(i) != parent.child(i)->activeSelf()) return false;
+            if (parent.childActiveSelf(i) != parent.child(i)->activeSelf() ||
+                parent.child(i)->SiblingIndex() != i)
+                return false;
         return true;
     };
     Element& b = *parent.Find("b");
