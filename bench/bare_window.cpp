@@ -24,6 +24,8 @@ int Fail(const char* what, const char* why) {
 
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("SDL video", SDL_GetError());
+    // As the game does: a software renderer presents through the window system's framebuffer, not GL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("bare window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kWidth, kHeight, SDL_WINDOW_RESIZABLE);
     if (!window) return Fail("window", SDL_GetError());
