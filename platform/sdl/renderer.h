@@ -53,6 +53,10 @@ class TreeRenderer {
     struct SpriteTexture {
         std::weak_ptr<Sprite> owner;  // tells a reused address from the sprite it was made for
         SDL_Texture* texture = nullptr;
+        // A region's texture is its sheet's: the sheet's entry frees it, and `version` is the sheet's.
+        bool borrowed = false;
+        SDL_Rect cell{};           // the picture's pixels in the texture
+        SDL_FRect uv{0, 0, 1, 1};  // the same, in fractions of the texture (v down)
         unsigned version = 0;
         long lastUsed = 0;
         bool opaque = false;  // every pixel has full alpha
@@ -108,6 +112,7 @@ class TreeRenderer {
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 
     SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite);
+    SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, float wrapLocal);
     void ForgetUnused();
@@ -118,6 +123,9 @@ class TreeRenderer {
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     SDL_Rect clip_{};  // the clip of the element being drawn
+    // Where the picture being drawn lies in its texture: texture coordinates given to Vertex are fractions
+    // of the picture and land there. The whole texture but while a region of a sheet is drawn.
+    SDL_FRect uv_{0, 0, 1, 1};
     Vec2 screen_{};
     bool software_ = false;  // the renderer draws on the CPU, where resampling costs per pixel
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;

@@ -82,5 +82,47 @@ TEST_F(SpriteTest, MissingOrOutsideNamesGiveNothing) {
     }
 }
 
+TEST(SheetGridTest, FindsTheGridASheetHoldsAndRejectsOtherSizes) {
+    constexpr int pad = SheetGrid::kPadding;
+    struct Case {
+        const char* name;
+        int sheetW, sheetH, count, columns;
+        int w, h;  // 0: no grid
+    } const cases[] = {
+        {"six by six, the last row short", 6 * (72 + 2 * pad), 6 * (78 + 2 * pad), 34, 6, 72, 78},
+        {"one row", 3 * (8 + 2 * pad), 5 + 2 * pad, 3, 3, 8, 5},
+        {"a pixel too wide", 3 * (8 + 2 * pad) + 1, 5 + 2 * pad, 3, 3, 0, 0},
+        {"too few rows", 3 * (8 + 2 * pad), 5 + 2 * pad, 4, 3, 0, 0},
+        {"cells all padding", 3 * 2 * pad, 2 * pad, 3, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const SheetGrid grid = SheetGrid::Fitting(c.sheetW, c.sheetH, c.count, c.columns);
+        EXPECT_EQ(grid.w, c.w) << c.name;
+        EXPECT_EQ(grid.h, c.h) << c.name;
+    }
+    // Cells go along a row, then down, each inside its own padding.
+    constexpr SheetGrid grid{34, 6, 72, 78};
+    const SheetGrid::Cell last = grid.cell(33);
+    EXPECT_EQ(last.x, 3 * (72 + 2 * pad) + pad);
+    EXPECT_EQ(last.y, 5 * (78 + 2 * pad) + pad);
+    EXPECT_EQ(last.w, 72);
+    EXPECT_EQ(last.h, 78);
+}
+
+TEST_F(SpriteTest, ARegionHasItsCellsSizeAndNoPixelsOfItsOwn) {
+    auto sheet = Sprite::Load("dot");
+    ASSERT_NE(sheet, nullptr);
+    Sprite region("dot_right", sheet, {1, 0, 2, 2});
+    EXPECT_EQ(region.sheet(), sheet);
+    EXPECT_EQ(region.width(), 2);
+    EXPECT_EQ(region.height(), 2);
+    EXPECT_EQ(region.cell().x, 1);
+    EXPECT_EQ(region.surface(), nullptr);  // it is drawn from the sheet's
+    // A whole picture is its own single cell.
+    EXPECT_EQ(sheet->sheet(), nullptr);
+    EXPECT_EQ(sheet->cell().w, 3);
+    EXPECT_EQ(sheet->cell().h, 2);
+}
+
 }  // namespace
 }  // namespace qv
