@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/animator.h"
+#include "platform/sdl/outline.h"
 #include "platform/system.h"
 
 namespace qv::sdl {
@@ -138,6 +139,7 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    outlined_.clear();
     due_.clear();
     screen_ = screen;
     ++frame_;
@@ -151,6 +153,7 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
         }
         Walk(*root, 1.0f, SDL_Rect{}, {1, 1});
     }
+    DropHidden();
     if (frame_ % kSweepFrames == 0) ForgetUnused();
 }
 
@@ -255,10 +258,17 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
                     vertices_.clear();
                     indices_.clear();
                     batches_.clear();
+                    outlined_.clear();
                 }
             }
+            const int before = static_cast<int>(indices_.size());
             if (!entry || !DrawFitted(image.sprite.get(), *entry, f, u0, v0, u1, v1, color))
                 PictureQuad(texture, f, u0, v0, u1, v1, color);
+            const int sent = static_cast<int>(indices_.size()) - before;
+            // Only a whole picture has its outline where its rect is.
+            const bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
+            if (entry && entry->outline && whole && sent > 0)
+                outlined_.push_back({entry->outline, f, clip_, color.a == 255, before, sent});
             break;
         }
         case Image::Type::Sliced:
@@ -425,7 +435,7 @@ void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
     batches_.back().indexCount += 3;
 }
 
-TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
+TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet) {
     if (sprite->sheet()) return RegionTextureFor(sprite);
     SpriteTexture& entry = sprites_[sprite.get()];
     entry.lastUsed = frame_;
@@ -446,6 +456,9 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     }
     entry.cell = {0, 0, pixels->w, pixels->h};
     entry.opaque = AllOpaque(pixels);
+    std::vector<Uint8> alpha = AlphaOf(pixels);
+    entry.outline = OutlineOf(alpha, pixels->w, entry.cell);
+    if (asSheet) entry.alpha = std::move(alpha);
     sprite->ReleasePixels();  // the texture holds them now
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
@@ -455,7 +468,7 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
 // A region draws from its sheet's texture, so the faces of a skin go out in one batch; its own entry holds
 // where it lies there and its fitted copy. A region counts as see-through (the sheet's padding is).
 TreeRenderer::SpriteTexture* TreeRenderer::RegionTextureFor(const std::shared_ptr<Sprite>& region) {
-    const SpriteTexture* sheet = TextureFor(region->sheet());
+    const SpriteTexture* sheet = TextureFor(region->sheet(), true);
     SpriteTexture& entry = sprites_[region.get()];
     entry.lastUsed = frame_;
     if (!sheet) return nullptr;
@@ -471,6 +484,7 @@ TreeRenderer::SpriteTexture* TreeRenderer::RegionTextureFor(const std::shared_pt
     entry.version = sheet->version;
     const SheetGrid::Cell c = region->cell();
     entry.cell = {c.x, c.y, c.w, c.h};
+    if (!sheet->alpha.empty()) entry.outline = OutlineOf(sheet->alpha, sheet->cell.w, entry.cell);
     const float x0 = TexelEdge(c.x, sheet->cell.w), y0 = TexelEdge(c.y, sheet->cell.h);
     entry.uv = {x0, y0, TexelEdge(c.x + c.w, sheet->cell.w) - x0, TexelEdge(c.y + c.h, sheet->cell.h) - y0};
     return &entry;

@@ -630,5 +630,51 @@ TEST_F(DrawListTest, RegionsOfOneSheetShareADrawCall) {
     EXPECT_EQ(Batches(root), 3u);  // the sheet, a picture of its own, the sheet again
 }
 
+// An 8 x 8 tile: opaque, its corners cut away and its edge antialiased, in one colour; or see-through.
+std::shared_ptr<Sprite> TileSprite(uint32_t rgb, Uint8 inside = 255) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool corner = (x == 0 || x == 7) && (y == 0 || y == 7);
+            const bool edge = x == 0 || x == 7 || y == 0 || y == 7;
+            const Uint32 a = corner ? 0 : edge ? 128 : inside;
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = (a << 24) | (rgb & 0xFFFFFF);
+        }
+    return std::make_shared<Sprite>("tile", s);
+}
+
+// A tile under a later one of its outline at its place, drawn opaque, is not sent; anything else is.
+TEST_F(DrawListTest, APictureUnderAnOpaqueOneOfItsOutlineAtItsPlaceIsNotSent) {
+    const auto red = TileSprite(kRed), green = TileSprite(kGreen);
+    struct {
+        const char* name;
+        std::shared_ptr<Sprite> over;
+        Rect at;
+        Color color;
+        size_t batches;  // of the tile, a plain rect, and the tile over it
+    } const cases[] = {
+        {"the same outline and place", green, {10, 10, 16, 16}, {1, 1, 1, 1}, 2},
+        {"the same picture", red, {10, 10, 16, 16}, {1, 1, 1, 1}, 2},
+        {"drawn see-through", green, {10, 10, 16, 16}, {1, 1, 1, 0.9f}, 3},
+        {"a pixel aside", green, {11, 10, 16, 16}, {1, 1, 1, 1}, 3},
+        {"larger", green, {10, 10, 17, 16}, {1, 1, 1, 1}, 3},
+        {"see-through inside", TileSprite(kGreen, 200), {10, 10, 16, 16}, {1, 1, 1, 1}, 3},
+    };
+    for (const auto& c : cases) {
+        Element root("Canvas");
+        ImageBox(root, {10, 10, 16, 16}).SetSprite(red);
+        ImageBox(root, {30, 30, 8, 8}, kGreenColor);
+        ImageBox(root, c.at, c.color).SetSprite(c.over);
+        EXPECT_EQ(Batches(root), c.batches) << c.name;
+    }
+    // What was drawn either side of a hidden picture, from one texture, goes in one draw call again.
+    const TestSheet sheet;
+    Element root("Canvas");
+    ImageBox(root, {0, 0, 8, 8}).SetSprite(sheet.cells[0]);
+    ImageBox(root, {20, 0, 8, 8}).SetSprite(MakeSprite(8, 8, kGreen));  // a square, as the cells are
+    ImageBox(root, {20, 0, 8, 8}).SetSprite(sheet.cells[1]);
+    EXPECT_EQ(Batches(root), 1u);
+}
+
 }  // namespace
 }  // namespace qv
