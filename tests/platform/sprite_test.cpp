@@ -1,7 +1,5 @@
 #include "platform/sprite.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -17,22 +15,14 @@ namespace {
 class SpriteTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* old = std::getenv("QUORVEL_ASSET_DIR")) saved_ = old;
         std::filesystem::create_directories(dir_.path() / "images");
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
         ASSERT_EQ(IMG_SavePNG(s, (dir_.path() / "images/dot.png").c_str()), 0);
         SDL_FreeSurface(s);
-        setenv("QUORVEL_ASSET_DIR", dir_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_)
-            setenv("QUORVEL_ASSET_DIR", saved_->c_str(), 1);
-        else
-            unsetenv("QUORVEL_ASSET_DIR");
     }
     test::TempDir dir_;
-    std::optional<std::string> saved_;
+    test::AssetDirAt assets_{dir_.path()};
 };
 
 TEST_F(SpriteTest, LoadsAPictureOnceAsArgbWithItsSize) {

@@ -2,9 +2,7 @@
 // base set shows instead.
 #include "progress/resource_manager.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -67,9 +65,6 @@ TEST(ResourceManagerTest, OnlyTheSkinInUseIsLoadedAndItsFacesShareOneSheet) {
 // when w is 0).
 class BadSheetTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("QUORVEL_ASSET_DIR")) saved_ = old;
-    }
     void MakeAssets(int w, int h) {
         const std::filesystem::path images = dir_.path() / "images";
         std::filesystem::create_directories(images);
@@ -81,17 +76,10 @@ class BadSheetTest : public ::testing::Test {
             ASSERT_EQ(IMG_SavePNG(s, (images / "tile_sheet_2.png").c_str()), 0);
             SDL_FreeSurface(s);
         }
-        setenv("QUORVEL_ASSET_DIR", dir_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_)
-            setenv("QUORVEL_ASSET_DIR", saved_->c_str(), 1);
-        else
-            unsetenv("QUORVEL_ASSET_DIR");
     }
     const std::filesystem::path real_ = Files::AssetDir() / "images";
     test::TempDir dir_;
-    std::optional<std::string> saved_;
+    test::AssetDirAt assets_{dir_.path()};
 };
 
 TEST_F(BadSheetTest, ASkinWhoseSheetIsBadIsNamedOnceAndTheBaseSetShows) {
