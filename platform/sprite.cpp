@@ -53,7 +53,16 @@ Sprite::Sprite(std::string name, SDL_Surface* surface, std::string path)
       path_(std::move(path)),
       surface_(surface),
       width_(surface ? surface->w : 0),
-      height_(surface ? surface->h : 0) {}
+      height_(surface ? surface->h : 0),
+      cell_{0, 0, width_, height_} {}
+
+Sprite::Sprite(std::string name, std::shared_ptr<Sprite> sheet, SheetGrid::Cell cell)
+    : name_(std::move(name)),
+      surface_(nullptr),
+      width_(cell.w),
+      height_(cell.h),
+      sheet_(std::move(sheet)),
+      cell_(cell) {}
 
 Sprite::~Sprite() {
     SDL_FreeSurface(surface_);

@@ -2,10 +2,13 @@
 // A picture with its native size. Pictures are files under the asset folder's images/, named without
 // extension ("title_logo" is images/title_logo.png), loaded once and shared. Nothing in the game reads a
 // picture's pixels but the renderers that upload them, so a picture read from a file lets them go once it
-// is uploaded and reads the file again if another texture is ever made of it.
+// is uploaded and reads the file again if another texture is ever made of it. A picture can also be a
+// region of a sheet (the tile faces of a skin), drawn from the sheet's texture so the faces batch.
 
 #include <memory>
 #include <string>
+
+#include "platform/sheet_grid.h"
 
 struct SDL_Surface;
 
@@ -16,6 +19,8 @@ class Sprite {
     // Takes ownership of the surface (ARGB8888). A sprite made from pixels alone keeps them; one that
     // knows its file can let them go.
     Sprite(std::string name, SDL_Surface* surface, std::string path = {});
+    // The region `cell` of `sheet`'s pixels; it holds none of its own.
+    Sprite(std::string name, std::shared_ptr<Sprite> sheet, SheetGrid::Cell cell);
     ~Sprite();
     Sprite(const Sprite&) = delete;
     Sprite& operator=(const Sprite&) = delete;
@@ -23,7 +28,12 @@ class Sprite {
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // The pixels, read from the file again if they were let go; nullptr when that fails.
+    // The sheet a region is cut from (nullptr for a whole picture) and where in it: the whole picture for
+    // one that is no region.
+    const std::shared_ptr<Sprite>& sheet() const { return sheet_; }
+    SheetGrid::Cell cell() const { return cell_; }
+    // The pixels, read from the file again if they were let go; nullptr when that fails, and for a region,
+    // whose pixels are its sheet's.
     SDL_Surface* surface();
     // Frees the pixels when they can be read again (the sprite knows its file).
     void ReleasePixels();
@@ -41,6 +51,8 @@ class Sprite {
     std::string path_;  // empty: made from pixels, which are kept
     SDL_Surface* surface_;
     int width_, height_;
+    std::shared_ptr<Sprite> sheet_;
+    SheetGrid::Cell cell_;
     unsigned version_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every picture table the game draws from: the five tile sets (one picture per tile type in each skin)
-// and the item icons.
+// and the item icons. Only the skin in use has its tile set loaded: the faces of a skin are regions of one
+// sheet, read when the skin is first asked for and let go when another one is.
 
 #include <memory>
 #include <vector>
@@ -24,11 +25,21 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     void ListFields(Fields& f) override;
 
     // The picture of a tile type in the skin in use: spriteTiles1..4 for skins 1..4, spriteTiles otherwise.
-    std::shared_ptr<Sprite> GetSpriteTiles(int indexTemp) const;
+    // A skin whose sheet cannot be read says so once and shows the base set.
+    std::shared_ptr<Sprite> GetSpriteTiles(int indexTemp);
 
     int SelectedSkinNum = 0;
     std::vector<std::shared_ptr<Sprite>> spriteTiles, spriteTiles1, spriteTiles2, spriteTiles3, spriteTiles4;
     std::vector<std::shared_ptr<Sprite>> spriteItems;  // spriteItem1..4, the items' reward icons
+
+  private:
+    // The set of skin 1..4, or of the base skin for any other number.
+    std::vector<std::shared_ptr<Sprite>>& TileSet(int skin);
+    // Makes `skin`'s set the one loaded, letting the others go; a skin whose sheet is bad is noted and the
+    // base set kept in its stead.
+    void LoadSkin(int skin);
+
+    int failedSkin_ = -1;  // the skin whose sheet was found bad, not read again
 };
 
 }  // namespace qv

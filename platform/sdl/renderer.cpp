@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/animator.h"
+#include "platform/sdl/outline.h"
 #include "platform/system.h"
 
 namespace qv::sdl {
@@ -39,6 +40,31 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
 
 bool SameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+constexpr SDL_FRect kWholeTexture{0, 0, 1, 1};
+
+// Sets where the quads drawn while it lives take their picture from, and puts the old place back.
+class UvScope {
+  public:
+    UvScope(SDL_FRect& uv, SDL_FRect now) : uv_(uv), saved_(uv) { uv_ = now; }
+    ~UvScope() { uv_ = saved_; }
+    UvScope(const UvScope&) = delete;
+    UvScope& operator=(const UvScope&) = delete;
+
+  private:
+    SDL_FRect& uv_;
+    SDL_FRect saved_;
+};
+
+// The fraction of a texture `size` texels long where texel `texel` begins. SDL's software renderer turns an
+// upright quad's fractions back into whole texels by truncating: the fraction is the smallest float that
+// comes back as `texel`, not one a rounding error below it.
+float TexelEdge(int texel, int size) {
+    float f = static_cast<float>(texel) / static_cast<float>(size);
+    while (f * static_cast<float>(size) < static_cast<float>(texel))
+        f = std::nextafter(f, 2.0f);
+    return f;
 }
 
 bool AllOpaque(SDL_Surface* argb) {
@@ -134,6 +160,7 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    outlined_.clear();
     due_.clear();
     screen_ = screen;
     ++frame_;
@@ -147,6 +174,7 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
         }
         Walk(*root, 1.0f, SDL_Rect{}, {1, 1});
     }
+    DropHidden();
     if (frame_ % kSweepFrames == 0) ForgetUnused();
 }
 
@@ -225,6 +253,7 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
         if (!entry) return;  // a sprite without pixels draws nothing rather than a coloured block
         texture = entry->texture;
     }
+    const UvScope picture(uv_, entry ? entry->uv : kWholeTexture);
     Vec2 c[4];
     e.ScreenCorners(c);
     Frame f{c[0], c[1] - c[0], c[3] - c[0]};
@@ -266,10 +295,17 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
                     vertices_.clear();
                     indices_.clear();
                     batches_.clear();
+                    outlined_.clear();
                 }
             }
+            const int before = static_cast<int>(indices_.size());
             if (!entry || !DrawFitted(image.sprite.get(), *entry, f, u0, v0, u1, v1, color))
                 PictureQuad(texture, f, u0, v0, u1, v1, color);
+            const int sent = static_cast<int>(indices_.size()) - before;
+            // Only a whole picture has its outline where its rect is.
+            const bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
+            if (entry && entry->outline && whole && sent > 0)
+                outlined_.push_back({entry->outline, f, clip_, color.a == 255, before, sent});
             break;
         }
         case Image::Type::Sliced:
@@ -423,7 +459,9 @@ void TreeRenderer::PictureQuad(SDL_Texture* texture, const Frame& f, float u0, f
 }
 
 int TreeRenderer::Vertex(Vec2 position, float u, float v, SDL_Color color) {
-    vertices_.push_back({{position.x, position.y}, color, {u, v}});
+    // Weighted so the picture's edges (u or v exactly 0 or 1) land exactly on its part's edges.
+    const float x = (1 - u) * uv_.x + u * (uv_.x + uv_.w), y = (1 - v) * uv_.y + v * (uv_.y + uv_.h);
+    vertices_.push_back({{position.x, position.y}, color, {x, y}});
     return static_cast<int>(vertices_.size()) - 1;
 }
 
@@ -434,7 +472,8 @@ void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
     batches_.back().indexCount += 3;
 }
 
-TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite) {
+TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet) {
+    if (sprite->sheet()) return RegionTextureFor(sprite);
     SpriteTexture& entry = sprites_[sprite.get()];
     entry.lastUsed = frame_;
     const bool sameSprite = !entry.owner.owner_before(sprite) && !sprite.owner_before(entry.owner);
@@ -453,10 +492,39 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
         SDL_Log("picture \"%s\" not uploaded: %s", sprite->name().c_str(), SDL_GetError());
         return nullptr;
     }
+    entry.cell = {0, 0, pixels->w, pixels->h};
     entry.opaque = AllOpaque(pixels);
+    std::vector<Uint8> alpha = AlphaOf(pixels);
+    entry.outline = OutlineOf(alpha, pixels->w, entry.cell);
+    if (asSheet) entry.alpha = std::move(alpha);
     sprite->ReleasePixels();  // the texture holds them now
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    return &entry;
+}
+
+// A region draws from its sheet's texture, so the faces of a skin go out in one batch; its own entry holds
+// where it lies there and its fitted copy. A region counts as see-through (the sheet's padding is).
+TreeRenderer::SpriteTexture* TreeRenderer::RegionTextureFor(const std::shared_ptr<Sprite>& region) {
+    const SpriteTexture* sheet = TextureFor(region->sheet(), true);
+    SpriteTexture& entry = sprites_[region.get()];
+    entry.lastUsed = frame_;
+    if (!sheet) return nullptr;
+    const bool sameSprite = !entry.owner.owner_before(region) && !region.owner_before(entry.owner);
+    if (sameSprite && entry.texture == sheet->texture && entry.version == sheet->version) return &entry;
+
+    Destroy(entry);
+    entry = SpriteTexture{};
+    entry.lastUsed = frame_;
+    entry.owner = region;
+    entry.texture = sheet->texture;
+    entry.borrowed = true;
+    entry.version = sheet->version;
+    const SheetGrid::Cell c = region->cell();
+    entry.cell = {c.x, c.y, c.w, c.h};
+    if (!sheet->alpha.empty()) entry.outline = OutlineOf(sheet->alpha, sheet->cell.w, entry.cell);
+    const float x0 = TexelEdge(c.x, sheet->cell.w), y0 = TexelEdge(c.y, sheet->cell.h);
+    entry.uv = {x0, y0, TexelEdge(c.x + c.w, sheet->cell.w) - x0, TexelEdge(c.y + c.h, sheet->cell.h) - y0};
     return &entry;
 }
 
@@ -465,14 +533,14 @@ bool TreeRenderer::DrawFitted(const Sprite* key, SpriteTexture& entry, const Fra
     // Only upright, unmirrored pictures on a renderer that resamples on the CPU.
     if (!software_ || f.du.y != 0 || f.dv.x != 0 || f.du.x <= 0 || f.dv.y >= 0) return false;
     const SDL_Point size{static_cast<int>(std::lround(f.du.x)), static_cast<int>(std::lround(-f.dv.y))};
-    int w = 0, h = 0;
-    SDL_QueryTexture(entry.texture, nullptr, nullptr, &w, &h);
+    const SDL_Rect& cell = entry.cell;
+    const int w = cell.w, h = cell.h;
     // The part in the texture's whole pixels (texture v runs downwards): the copy is made once, so a part of
     // a pixel more or less at its edges goes unseen.
     const int px0 = static_cast<int>(std::lround(u0 * w)), px1 = static_cast<int>(std::lround(u1 * w));
     const int py0 = static_cast<int>(std::lround((1 - v1) * h)),
               py1 = static_cast<int>(std::lround((1 - v0) * h));
-    const SDL_Rect part{px0, py0, px1 - px0, py1 - py0};
+    const SDL_Rect part{cell.x + px0, cell.y + py0, px1 - px0, py1 - py0};
     const bool asItIs = size.x == w && size.y == h && part.w == w && part.h == h &&
                         SameColor(color, SDL_Color{255, 255, 255, 255});
     if (size.x <= 0 || size.y <= 0 || asItIs) return false;
@@ -498,6 +566,7 @@ bool TreeRenderer::DrawFitted(const Sprite* key, SpriteTexture& entry, const Fra
     const Frame exact{{left, top + static_cast<float>(size.y)},
                       {static_cast<float>(size.x), 0},
                       {0, -static_cast<float>(size.y)}};
+    const UvScope whole(uv_, kWholeTexture);  // the copy is a texture of its own
     PictureQuad(fitted.texture, exact, 0, 0, 1, 1, SDL_Color{255, 255, 255, 255});
     return true;
 }
@@ -553,7 +622,7 @@ SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want, b
 }
 
 void TreeRenderer::Destroy(SpriteTexture& entry) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.texture && !entry.borrowed) SDL_DestroyTexture(entry.texture);
     if (entry.fitted.texture) SDL_DestroyTexture(entry.fitted.texture);
     entry.texture = entry.fitted.texture = nullptr;
 }

@@ -66,9 +66,15 @@ class TreeRenderer {
     struct SpriteTexture {
         std::weak_ptr<Sprite> owner;  // tells a reused address from the sprite it was made for
         SDL_Texture* texture = nullptr;
+        // A region's texture is its sheet's: the sheet's entry frees it, and `version` is the sheet's.
+        bool borrowed = false;
+        SDL_Rect cell{};           // the picture's pixels in the texture
+        SDL_FRect uv{0, 0, 1, 1};  // the same, in fractions of the texture (v down)
         unsigned version = 0;
         long lastUsed = 0;
-        bool opaque = false;  // every pixel has full alpha
+        bool opaque = false;       // every pixel has full alpha
+        size_t outline = 0;        // OutlineOf the picture; 0: it hides nothing
+        std::vector<Uint8> alpha;  // a sheet's, kept to find the outlines of its regions
         Fitted fitted;
         // The fit asked for lately that has no copy, and in how many frames in a row.
         Fitted wanted;
@@ -100,6 +106,9 @@ class TreeRenderer {
     // ancestors have ended (1, 1 when none runs).
     void Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle);
     void DrawImage(const Element& e, const Image& image, SDL_Color color);
+    // Takes out of the draw list the pictures hidden under a later one of the same outline at the same
+    // place that is drawn opaque: on a heap of tiles most faces lie under the tile two layers up.
+    void DropHidden();
     // Draws an upright picture through its fitted copy when it has one at this size; false otherwise.
     bool DrawFitted(const Sprite* key, SpriteTexture& entry, const Frame& f, float u0, float v0, float u1,
                     float v1, SDL_Color color);
@@ -120,7 +129,9 @@ class TreeRenderer {
     int Vertex(Vec2 position, float u, float v, SDL_Color color);
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 
-    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite);
+    // `asSheet`: regions will be cut from it, so its alpha is kept.
+    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false);
+    SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, float wrapLocal);
     void ForgetUnused();
@@ -139,7 +150,19 @@ class TreeRenderer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Batch> batches_;
+    // A picture drawn with an outline, in draw order: what DropHidden weighs.
+    struct Outlined {
+        size_t outline;
+        Frame frame;
+        SDL_Rect clip;
+        bool opaque;  // drawn at full opacity, so it hides what it covers
+        int firstIndex, indexCount;
+    };
+    std::vector<Outlined> outlined_;
     SDL_Rect clip_{};  // the clip of the element being drawn
+    // Where the picture being drawn lies in its texture: texture coordinates given to Vertex are fractions
+    // of the picture and land there. The whole texture but while a region of a sheet is drawn.
+    SDL_FRect uv_{0, 0, 1, 1};
     Vec2 screen_{};
     bool software_ = false;  // the renderer draws on the CPU, where resampling costs per pixel
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;

@@ -33,6 +33,32 @@ std::shared_ptr<Sprite> MakeSprite(int w, int h, uint32_t argb, SDL_Rect other =
     return std::make_shared<Sprite>("test", s);
 }
 
+// A sheet of three 8 x 8 cells, laid out as the tile sheets are: red, green, and red left / green right,
+// with blue where the padding is, so a picture reading past its own cell shows it.
+struct TestSheet {
+    static constexpr SheetGrid kGrid{3, 3, 8, 8};
+    std::shared_ptr<Sprite> sheet;
+    std::shared_ptr<Sprite> cells[3];
+
+    TestSheet() {
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, kGrid.width(), kGrid.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, Rgb(0, 0, 255));
+        for (int i = 0; i < 3; ++i) {
+            const SheetGrid::Cell c = kGrid.cell(i);
+            SDL_Rect r{c.x, c.y, c.w, c.h};
+            SDL_FillRect(s, &r, i == 1 ? kGreen : kRed);
+            if (i == 2) {
+                r = {c.x + 4, c.y, 4, 8};
+                SDL_FillRect(s, &r, kGreen);
+            }
+        }
+        sheet = std::make_shared<Sprite>("sheet", s);
+        for (int i = 0; i < 3; ++i)
+            cells[i] = std::make_shared<Sprite>("cell" + std::to_string(i), sheet, kGrid.cell(i));
+    }
+};
+
 // A box placed by a rect measured from its parent's top-left corner, y down, as on screen.
 Element& Box(Element& parent, Rect r, Color color = {}) {
     Element& e = parent.AddChild("Box");
@@ -563,6 +589,91 @@ TEST_F(RendererTest, APictureHeldAtOneSizeLooksTheSameThroughItsFittedCopy) {
     EXPECT_EQ(LitBounds(later).x, LitBounds(first).x);
     EXPECT_EQ(LitBounds(later).w, LitBounds(first).w);
     EXPECT_EQ(LitBounds(later).h, LitBounds(first).h);
+}
+
+// A region of a sheet shows its own cell and nothing of its neighbours or the padding, drawn whole, filled,
+// at a fractional place, and through its fitted copy once its size has held.
+TEST_F(RendererTest, ARegionOfASheetShowsOnlyItsOwnCell) {
+    const TestSheet sheet;
+    ImageBox(root_, {10, 10, 40, 40}).SetSprite(sheet.cells[1]);
+    ImageBox(root_, {60.4f, 10.7f, 56, 40}).SetSprite(sheet.cells[0]);
+    Image& filled = ImageBox(root_, {130, 10, 48, 40});
+    filled.SetSprite(sheet.cells[2]);
+    filled.type = Image::Type::Filled;
+    filled.fillAmount = 0.75f;
+    const auto check = [](const RenderTexture& p) {
+        // Inside each rect, a pixel away from its edges, where filtering only reads the cell.
+        EXPECT_EQ(test::CountOther(p, {12, 12, 36, 36}, kGreen), 0);
+        EXPECT_EQ(test::CountOther(p, {63, 13, 50, 35}, kRed), 0);
+        // The filled cell's halves, each shown six times larger, blend over a few pixels where they meet.
+        EXPECT_EQ(test::CountOther(p, {132, 12, 18, 36}, kRed), 0);
+        EXPECT_EQ(test::CountOther(p, {162, 12, 4, 36}, kGreen), 0);
+        EXPECT_EQ(test::CountOther(p, {168, 10, 12, 40}, kBlack), 0);  // the unfilled quarter
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                ASSERT_LT(test::Blue(p.At(x, y)), 128) << "the padding shows at " << x << ", " << y;
+    };
+    check(Draw());
+    for (int frame = 0; frame < 40; ++frame)
+        Draw();
+    check(Draw());
+}
+
+TEST_F(DrawListTest, RegionsOfOneSheetShareADrawCall) {
+    const TestSheet sheet;
+    Element root("Canvas");
+    for (int i = 0; i < 3; ++i)
+        ImageBox(root, {static_cast<float>(i * 10), 0, 8, 8}).SetSprite(sheet.cells[i]);
+    EXPECT_EQ(Batches(root), 1u);
+    ImageBox(root, {0, 20, 8, 8}).SetSprite(MakeSprite(4, 4, kGreen));
+    ImageBox(root, {10, 20, 8, 8}).SetSprite(sheet.cells[0]);
+    EXPECT_EQ(Batches(root), 3u);  // the sheet, a picture of its own, the sheet again
+}
+
+// An 8 x 8 tile: opaque, its corners cut away and its edge antialiased, in one colour; or see-through.
+std::shared_ptr<Sprite> TileSprite(uint32_t rgb, Uint8 inside = 255) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool corner = (x == 0 || x == 7) && (y == 0 || y == 7);
+            const bool edge = x == 0 || x == 7 || y == 0 || y == 7;
+            const Uint32 a = corner ? 0 : edge ? 128 : inside;
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = (a << 24) | (rgb & 0xFFFFFF);
+        }
+    return std::make_shared<Sprite>("tile", s);
+}
+
+// A tile under a later one of its outline at its place, drawn opaque, is not sent; anything else is.
+TEST_F(DrawListTest, APictureUnderAnOpaqueOneOfItsOutlineAtItsPlaceIsNotSent) {
+    const auto red = TileSprite(kRed), green = TileSprite(kGreen);
+    struct {
+        const char* name;
+        std::shared_ptr<Sprite> over;
+        Rect at;
+        Color color;
+        size_t batches;  // of the tile, a plain rect, and the tile over it
+    } const cases[] = {
+        {"the same outline and place", green, {10, 10, 16, 16}, {1, 1, 1, 1}, 2},
+        {"the same picture", red, {10, 10, 16, 16}, {1, 1, 1, 1}, 2},
+        {"drawn see-through", green, {10, 10, 16, 16}, {1, 1, 1, 0.9f}, 3},
+        {"a pixel aside", green, {11, 10, 16, 16}, {1, 1, 1, 1}, 3},
+        {"larger", green, {10, 10, 17, 16}, {1, 1, 1, 1}, 3},
+        {"see-through inside", TileSprite(kGreen, 200), {10, 10, 16, 16}, {1, 1, 1, 1}, 3},
+    };
+    for (const auto& c : cases) {
+        Element root("Canvas");
+        ImageBox(root, {10, 10, 16, 16}).SetSprite(red);
+        ImageBox(root, {30, 30, 8, 8}, kGreenColor);
+        ImageBox(root, c.at, c.color).SetSprite(c.over);
+        EXPECT_EQ(Batches(root), c.batches) << c.name;
+    }
+    // What was drawn either side of a hidden picture, from one texture, goes in one draw call again.
+    const TestSheet sheet;
+    Element root("Canvas");
+    ImageBox(root, {0, 0, 8, 8}).SetSprite(sheet.cells[0]);
+    ImageBox(root, {20, 0, 8, 8}).SetSprite(MakeSprite(8, 8, kGreen));  // a square, as the cells are
+    ImageBox(root, {20, 0, 8, 8}).SetSprite(sheet.cells[1]);
+    EXPECT_EQ(Batches(root), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "platform/sprite.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -17,22 +15,14 @@ namespace {
 class SpriteTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (const char* old = std::getenv("QUORVEL_ASSET_DIR")) saved_ = old;
         std::filesystem::create_directories(dir_.path() / "images");
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 20, 30, 255));
         ASSERT_EQ(IMG_SavePNG(s, (dir_.path() / "images/dot.png").c_str()), 0);
         SDL_FreeSurface(s);
-        setenv("QUORVEL_ASSET_DIR", dir_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_)
-            setenv("QUORVEL_ASSET_DIR", saved_->c_str(), 1);
-        else
-            unsetenv("QUORVEL_ASSET_DIR");
     }
     test::TempDir dir_;
-    std::optional<std::string> saved_;
+    test::AssetDirAt assets_{dir_.path()};
 };
 
 TEST_F(SpriteTest, LoadsAPictureOnceAsArgbWithItsSize) {
@@ -80,6 +70,48 @@ TEST_F(SpriteTest, MissingOrOutsideNamesGiveNothing) {
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find('"' + std::string(name) + '"'), std::string::npos) << log;
     }
+}
+
+TEST(SheetGridTest, FindsTheGridASheetHoldsAndRejectsOtherSizes) {
+    constexpr int pad = SheetGrid::kPadding;
+    struct Case {
+        const char* name;
+        int sheetW, sheetH, count, columns;
+        int w, h;  // 0: no grid
+    } const cases[] = {
+        {"six by six, the last row short", 6 * (72 + 2 * pad), 6 * (78 + 2 * pad), 34, 6, 72, 78},
+        {"one row", 3 * (8 + 2 * pad), 5 + 2 * pad, 3, 3, 8, 5},
+        {"a pixel too wide", 3 * (8 + 2 * pad) + 1, 5 + 2 * pad, 3, 3, 0, 0},
+        {"too few rows", 3 * (8 + 2 * pad), 5 + 2 * pad, 4, 3, 0, 0},
+        {"cells all padding", 3 * 2 * pad, 2 * pad, 3, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const SheetGrid grid = SheetGrid::Fitting(c.sheetW, c.sheetH, c.count, c.columns);
+        EXPECT_EQ(grid.w, c.w) << c.name;
+        EXPECT_EQ(grid.h, c.h) << c.name;
+    }
+    // Cells go along a row, then down, each inside its own padding.
+    constexpr SheetGrid grid{34, 6, 72, 78};
+    const SheetGrid::Cell last = grid.cell(33);
+    EXPECT_EQ(last.x, 3 * (72 + 2 * pad) + pad);
+    EXPECT_EQ(last.y, 5 * (78 + 2 * pad) + pad);
+    EXPECT_EQ(last.w, 72);
+    EXPECT_EQ(last.h, 78);
+}
+
+TEST_F(SpriteTest, ARegionHasItsCellsSizeAndNoPixelsOfItsOwn) {
+    auto sheet = Sprite::Load("dot");
+    ASSERT_NE(sheet, nullptr);
+    Sprite region("dot_right", sheet, {1, 0, 2, 2});
+    EXPECT_EQ(region.sheet(), sheet);
+    EXPECT_EQ(region.width(), 2);
+    EXPECT_EQ(region.height(), 2);
+    EXPECT_EQ(region.cell().x, 1);
+    EXPECT_EQ(region.surface(), nullptr);  // it is drawn from the sheet's
+    // A whole picture is its own single cell.
+    EXPECT_EQ(sheet->sheet(), nullptr);
+    EXPECT_EQ(sheet->cell().w, 3);
+    EXPECT_EQ(sheet->cell().h, 2);
 }
 
 }  // namespace

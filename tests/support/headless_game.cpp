@@ -1,4 +1,5 @@
 #include "support/headless_game.h"
+#include <cstdlib>
 
 #include <random>
 #include <stdexcept>
@@ -71,6 +72,18 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+AssetDirAt::AssetDirAt(const std::filesystem::path& dir) {
+    if (const char* old = std::getenv("QUORVEL_ASSET_DIR")) saved_ = old;
+    setenv("QUORVEL_ASSET_DIR", dir.c_str(), 1);
+}
+
+AssetDirAt::~AssetDirAt() {
+    if (saved_)
+        setenv("QUORVEL_ASSET_DIR", saved_->c_str(), 1);
+    else
+        unsetenv("QUORVEL_ASSET_DIR");
 }
 
 }  // namespace qv::test

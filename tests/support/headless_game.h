@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -21,6 +22,18 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
+};
+
+// The asset folder (QUORVEL_ASSET_DIR) pointed at `dir` while it lives, and back after.
+class AssetDirAt {
+  public:
+    explicit AssetDirAt(const std::filesystem::path& dir);
+    ~AssetDirAt();
+    AssetDirAt(const AssetDirAt&) = delete;
+    AssetDirAt& operator=(const AssetDirAt&) = delete;
+
+  private:
+    std::optional<std::string> saved_;
 };
 
 class HeadlessGame {

@@ -4,8 +4,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+
+#include "platform/sheet_grid.h"
 
 namespace {
 
@@ -26,9 +30,8 @@ const PictureCase kPictures[] = {
     {"tick_box", 64, 64, false},
     {"tick_mark", 64, 64, false},
     {"white", 8, 8, true},
-    {"tile_0_00", 72, 78, false},
-    {"tile_2_17", 72, 78, false},
-    {"tile_4_33", 72, 78, false},
+    {"tile_sheet_0", 456, 492, false},
+    {"tile_sheet_4", 456, 492, false},
     {"tile_cover", 72, 78, false},
     {"tile_shadow", 80, 86, false},
     {"queue_bar", 640, 120, false},
@@ -95,9 +98,15 @@ const Uint8* pixel(const SDL_Surface* s, int x, int y) {
     return static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
 }
 
+// Alike as far as they show: the colour of a wholly transparent pixel is only the edge bled into it.
+bool SameSeen(const Uint8* a, const Uint8* b) {
+    return a[3] == b[3] && (a[3] == 0 || std::memcmp(a, b, 3) == 0);
+}
+
 // The cover is tinted and faded over a tile at run time, so it must darken the tile's pixels and
-// nothing around them, in every skin.
-TEST(ArtgenPictures, TileCoverIsTheWhiteSilhouetteOfEveryTileFace) {
+// nothing around them, in every skin. Around each face of a sheet its edge repeats, so a face filters at its
+// edge as a picture of its own would.
+TEST(ArtgenPictures, EveryFaceOfASheetHasTheCoversSilhouetteAndItsOwnEdgeAround) {
     const SurfacePtr cover = loadRgba(picturePath("tile_cover"));
     ASSERT_NE(cover, nullptr) << IMG_GetError();
     for (int y = 0; y < cover->h; ++y) {
@@ -109,21 +118,30 @@ TEST(ArtgenPictures, TileCoverIsTheWhiteSilhouetteOfEveryTileFace) {
             }
         }
     }
+    const qv::SheetGrid grid{kTileTypes, qv::kTileSheetColumns, cover->w, cover->h};
+    constexpr int pad = qv::SheetGrid::kPadding;
     for (int skin = 0; skin < kSkins; ++skin) {
+        const std::string name = "tile_sheet_" + std::to_string(skin);
+        const SurfacePtr sheet = loadRgba(picturePath(name));
+        ASSERT_NE(sheet, nullptr) << IMG_GetError();
+        ASSERT_EQ(sheet->w, grid.width());
+        ASSERT_EQ(sheet->h, grid.height());
         for (int type = 0; type < kTileTypes; ++type) {
-            const std::string name =
-                "tile_" + std::to_string(skin) + "_" + (type < 10 ? "0" : "") + std::to_string(type);
-            SCOPED_TRACE(name);
-            const SurfacePtr tile = loadRgba(picturePath(name));
-            ASSERT_NE(tile, nullptr) << IMG_GetError();
-            ASSERT_EQ(tile->w, cover->w);
-            ASSERT_EQ(tile->h, cover->h);
-            int differing = 0;
-            for (int y = 0; y < tile->h; ++y) {
-                for (int x = 0; x < tile->w; ++x)
-                    differing += pixel(tile.get(), x, y)[3] != pixel(cover.get(), x, y)[3];
+            SCOPED_TRACE(name + " face " + std::to_string(type));
+            const qv::SheetGrid::Cell c = grid.cell(type);
+            int differing = 0, unlikeEdge = 0;
+            for (int y = -pad; y < c.h + pad; ++y) {
+                for (int x = -pad; x < c.w + pad; ++x) {
+                    const int ex = std::clamp(x, 0, c.w - 1), ey = std::clamp(y, 0, c.h - 1);
+                    const Uint8* p = pixel(sheet.get(), c.x + x, c.y + y);
+                    if (ex == x && ey == y)
+                        differing += p[3] != pixel(cover.get(), x, y)[3];
+                    else
+                        unlikeEdge += !SameSeen(p, pixel(sheet.get(), c.x + ex, c.y + ey));
+                }
             }
             EXPECT_EQ(differing, 0) << "pixels whose coverage differs from the cover's";
+            EXPECT_EQ(unlikeEdge, 0) << "padding pixels unlike the edge pixel beside them";
         }
     }
 }

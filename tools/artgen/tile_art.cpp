@@ -1,5 +1,5 @@
-// The board's pictures: every tile face in the five skins, the cover and the shadow laid over and
-// under a tile, the queue's tray with its warning glow, and the default wall of play.
+// The board's pictures: the tile faces of each of the five skins in one sheet, the cover and the shadow laid
+// over and under a tile, the queue's tray with its warning glow, and the default wall of play.
 #include <cmath>
 #include <memory>
 #include <set>
@@ -7,6 +7,7 @@
 
 #include "draw.h"
 #include "picture.h"
+#include "sheet.h"
 #include "tile.h"
 #include "tile_skins.h"
 
@@ -43,8 +44,16 @@ std::shared_ptr<const TileKit> makeKit() {
     return kit;
 }
 
-std::string tileName(size_t skin, int type) {
-    return "tile_" + std::to_string(skin) + "_" + (type < 10 ? "0" : "") + std::to_string(type);
+// The faces of one skin, the tile types in order, as the game cuts them again.
+Canvas tileSheet(const TileKit& kit, size_t skin, const Fonts& fonts) {
+    const TileSkin& s = kit.skins[skin];
+    std::vector<Canvas> faces;
+    for (int type = 0; type < kTileTypes; ++type)
+        faces.push_back(
+            tileWithEmoji(kit.shape, s.look, kit.frames[skin], emojiImage(fonts, s.emoji[type], kEmojiBox)));
+    const qv::SheetGrid grid{kTileTypes, qv::kTileSheetColumns, kit.shape.size,
+                             kit.shape.size + kit.shape.lip};
+    return sheet(faces, grid);
 }
 
 Canvas tileCover(const TileShape& shape) {
@@ -125,15 +134,9 @@ Canvas boardBackground(const Fonts&) {
 Family boardArt() {
     const std::shared_ptr<const TileKit> kit = makeKit();
     Family family;
-    for (size_t skin = 0; skin < kit->skins.size(); ++skin) {
-        for (int type = 0; type < kTileTypes; ++type) {
-            family.push_back({tileName(skin, type), [kit, skin, type](const Fonts& fonts) {
-                                  const TileSkin& s = kit->skins[skin];
-                                  return tileWithEmoji(kit->shape, s.look, kit->frames[skin],
-                                                       emojiImage(fonts, s.emoji[type], kEmojiBox));
-                              }});
-        }
-    }
+    for (size_t skin = 0; skin < kit->skins.size(); ++skin)
+        family.push_back({"tile_sheet_" + std::to_string(skin),
+                          [kit, skin](const Fonts& fonts) { return tileSheet(*kit, skin, fonts); }});
     family.push_back({"tile_cover", [kit](const Fonts&) { return tileCover(kit->shape); }});
     family.push_back({"tile_shadow", [kit](const Fonts&) { return tileShadow(kit->shape); }});
     family.push_back({"queue_bar", queueBar});
