@@ -13,7 +13,8 @@ namespace qv::sdl {
 
 namespace {
 
-// Textures not drawn for this many frames are freed; the sweep itself runs every kSweepFrames.
+// Textures not drawn for this many frames are freed when their picture can upload them again from pixels it
+// holds; the sweep itself runs every kSweepFrames.
 constexpr long kForgetAfterFrames = 600;
 constexpr long kSweepFrames = 120;
 // Frames a shrunken text's size must hold before it is drawn anew at that size, and frames a picture's drawn
@@ -676,7 +677,11 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
 
 void TreeRenderer::ForgetUnused() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (it->second.owner.expired() || frame_ - it->second.lastUsed > kForgetAfterFrames) {
+        // A picture that let its pixels go has them only in its texture: forgetting that would read and
+        // decode the file again when it is next shown (a popup opened after a while), so it stays while the
+        // picture lives.
+        const std::shared_ptr<Sprite> sprite = it->second.owner.lock();
+        if (!sprite || (sprite->holdsPixels() && frame_ - it->second.lastUsed > kForgetAfterFrames)) {
             Destroy(it->second);
             it = sprites_.erase(it);
         } else {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "platform/animator.h"
@@ -520,6 +521,35 @@ class DrawListTest : public ::testing::Test {
     SDL_Renderer* renderer_ = SDL_CreateSoftwareRenderer(surface_);
     std::unique_ptr<sdl::TreeRenderer> tree_ = std::make_unique<sdl::TreeRenderer>(renderer_);
 };
+
+// A picture read from a file keeps its pixels only in its texture: the texture outlives a long spell unshown
+// (a popup opened again after a while), where reading the file again would cost the frame it opens in.
+TEST_F(DrawListTest, APictureThatLetItsPixelsGoKeepsItsTextureWhileUnshown) {
+    test::TempDir dir;
+    const test::AssetDirAt assets(dir.path());
+    std::filesystem::create_directories(dir.path() / "images");
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(red, nullptr, kRed);
+    ASSERT_EQ(IMG_SavePNG(red, (dir.path() / "images/red.png").c_str()), 0);
+    SDL_FreeSurface(red);
+
+    Element root("Canvas");
+    Image& image = ImageBox(root, {0, 0, 64, 64}, {1, 1, 1, 1});
+    image.SetSprite(Sprite::Load("red"));
+    Batches(root);
+    tree_->Submit();
+    image.element()->SetActive(false);
+    for (int frame = 0; frame < 1000; ++frame)
+        Batches(root);
+    std::filesystem::remove(dir.path() / "images/red.png");
+
+    image.element()->SetActive(true);
+    Batches(root);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    tree_->Submit();
+    EXPECT_EQ(static_cast<const uint32_t*>(surface_->pixels)[32 * 64 + 32] & 0xFFFFFF, kRed & 0xFFFFFF);
+}
 
 TEST_F(DrawListTest, QuadsOffTheScreenSendNothing) {
     struct {
