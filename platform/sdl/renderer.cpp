@@ -175,12 +175,14 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
         }
         Walk(*root, 1.0f, SDL_Rect{}, {1, 1});
     }
-    DropHidden();
     if (frame_ % kSweepFrames == 0) ForgetUnused();
 }
 
 void TreeRenderer::Submit() {
+    // The list as built is what the next frame's is compared with; the hidden pictures go from what is sent.
+    submitted_ = {vertices_, indices_, batches_, texturesMade_, true};
     MakeDueFits();
+    DropHidden();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Rect current{};
@@ -193,7 +195,6 @@ void TreeRenderer::Submit() {
                            indices_.data() + b.firstIndex, b.indexCount);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    submitted_ = {vertices_, indices_, batches_, texturesMade_, true};
 }
 
 bool TreeRenderer::SameAsSubmitted() const {

@@ -3,6 +3,7 @@
 // Building the draw list and sending it are separate steps, so the headless backend can pay for the walk
 // every frame and rasterise only when a picture is asked for.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,7 +36,8 @@ class TreeRenderer {
     void BuildDrawList(const std::vector<Element*>& roots, Vec2 screen);
     // Sends the draw list to the renderer's current target, one SDL_RenderGeometry call per batch.
     void Submit();
-    // Runs of consecutive quads that share a texture and a clip: the draw calls Submit makes.
+    // Runs of consecutive quads that share a texture and a clip: the draw calls Submit makes (counted once it
+    // has run: it leaves out the pictures hidden under others).
     size_t batchCount() const { return batches_.size(); }
     // Captions drawn anew (laid out, rasterised and uploaded) since the renderer was made.
     long textRenders() const { return textRenders_; }
@@ -107,7 +109,8 @@ class TreeRenderer {
     void Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle);
     void DrawImage(const Element& e, const Image& image, SDL_Color color);
     // Takes out of the draw list the pictures hidden under a later one of the same outline at the same
-    // place that is drawn opaque: on a heap of tiles most faces lie under the tile two layers up.
+    // place that is drawn opaque: on a heap of tiles most faces lie under the tile two layers up. Run as
+    // the list is sent, so a headless frame, built and never sent, pays nothing for it.
     void DropHidden();
     // Draws an upright picture through its fitted copy when it has one at this size; false otherwise.
     bool DrawFitted(const Sprite* key, SpriteTexture& entry, const Frame& f, float u0, float v0, float u1,
@@ -159,6 +162,11 @@ class TreeRenderer {
         int firstIndex, indexCount;
     };
     std::vector<Outlined> outlined_;
+    // DropHidden's table of the places opaque pictures take, kept from frame to frame so a frame allocates
+    // nothing: open addressing over dropSlots_, each slot an index into dropPlaces_ or -1.
+    std::vector<int> dropSlots_;
+    std::vector<std::array<int, 12>> dropPlaces_;
+    std::vector<bool> dropHidden_;
     SDL_Rect clip_{};  // the clip of the element being drawn
     // Where the picture being drawn lies in its texture: texture coordinates given to Vertex are fractions
     // of the picture and land there. The whole texture but while a region of a sheet is drawn.

@@ -1,7 +1,6 @@
 // The draw list's pictures hidden under later ones, taken out before it is sent.
+#include <array>
 #include <cmath>
-#include <functional>
-#include <unordered_set>
 
 #include "platform/sdl/renderer.h"
 
@@ -13,54 +12,60 @@ bool SameClip(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-// A picture's outline and where it lands, to 1/16 of a pixel: two pictures alike in these cover the same
-// pixels.
-struct Place {
-    size_t outline;
-    int corners[6];
-    SDL_Rect clip;
-    friend bool operator==(const Place& a, const Place& b) {
-        for (int i = 0; i < 6; ++i)
-            if (a.corners[i] != b.corners[i]) return false;
-        return a.outline == b.outline && SameClip(a.clip, b.clip);
-    }
-};
-
-struct PlaceHash {
-    size_t operator()(const Place& p) const {
-        size_t h = p.outline;
-        const auto mix = [&h](int v) {
-            h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        };
-        for (int c : p.corners)
-            mix(c);
-        mix(p.clip.x), mix(p.clip.y), mix(p.clip.w), mix(p.clip.h);
-        return h;
-    }
-};
+// A picture's outline and where it lands, to 1/16 of a pixel, and its clip: two pictures alike in these
+// cover the same pixels: the outline key's two halves, six corner coordinates, the clip's four numbers.
+using Place = std::array<int, 12>;
 
 int Sixteenths(float v) {
-    return static_cast<int>(std::lround(v * 16));
+    return static_cast<int>(std::lrint(v * 16));  // lrint, not lround: it compiles to one instruction
+}
+
+Place PlaceOf(size_t outline, const Vec2& origin, const Vec2& du, const Vec2& dv, const SDL_Rect& clip) {
+    return {static_cast<int>(outline),
+            static_cast<int>(outline >> 32),
+            Sixteenths(origin.x),
+            Sixteenths(origin.y),
+            Sixteenths(du.x),
+            Sixteenths(du.y),
+            Sixteenths(dv.x),
+            Sixteenths(dv.y),
+            clip.x,
+            clip.y,
+            clip.w,
+            clip.h};
+}
+
+size_t HashOf(const Place& p) {
+    size_t h = 0;
+    for (int v : p)
+        h = (h ^ static_cast<unsigned>(v)) * 0x100000001b3ull;  // FNV-1a over the numbers
+    return h ^ (h >> 29);
 }
 
 }  // namespace
 
 void TreeRenderer::DropHidden() {
+    // A table at least twice as big as the pictures, so probes stay short.
+    size_t slots = 16;
+    while (slots < 2 * outlined_.size())
+        slots *= 2;
+    dropSlots_.assign(slots, -1);
+    dropPlaces_.clear();
+    dropHidden_.assign(outlined_.size(), false);
     // From the last picture back: one is hidden when a later opaque one has its place.
-    std::unordered_set<Place, PlaceHash> covered;
-    std::vector<bool> hidden(outlined_.size());
     bool any = false;
     for (size_t i = outlined_.size(); i-- > 0;) {
         const Outlined& o = outlined_[i];
-        const Place place{
-            o.outline,
-            {Sixteenths(o.frame.origin.x), Sixteenths(o.frame.origin.y), Sixteenths(o.frame.du.x),
-             Sixteenths(o.frame.du.y), Sixteenths(o.frame.dv.x), Sixteenths(o.frame.dv.y)},
-            o.clip};
-        if (covered.contains(place))
-            hidden[i] = any = true;
-        else if (o.opaque)
-            covered.insert(place);
+        const Place place = PlaceOf(o.outline, o.frame.origin, o.frame.du, o.frame.dv, o.clip);
+        size_t slot = HashOf(place) & (slots - 1);
+        while (dropSlots_[slot] >= 0 && dropPlaces_[static_cast<size_t>(dropSlots_[slot])] != place)
+            slot = (slot + 1) & (slots - 1);
+        if (dropSlots_[slot] >= 0) {
+            dropHidden_[i] = any = true;
+        } else if (o.opaque) {
+            dropSlots_[slot] = static_cast<int>(dropPlaces_.size());
+            dropPlaces_.push_back(place);
+        }
     }
     if (!any) return;
 
@@ -74,7 +79,7 @@ void TreeRenderer::DropHidden() {
         const int first = static_cast<int>(kept.size());
         for (int i = b.firstIndex; i < b.firstIndex + b.indexCount;) {
             while (next < outlined_.size() &&
-                   (!hidden[next] || outlined_[next].firstIndex + outlined_[next].indexCount <= i))
+                   (!dropHidden_[next] || outlined_[next].firstIndex + outlined_[next].indexCount <= i))
                 ++next;
             if (next < outlined_.size() && outlined_[next].firstIndex == i) {
                 i += outlined_[next].indexCount;

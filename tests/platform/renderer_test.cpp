@@ -515,6 +515,7 @@ class DrawListTest : public ::testing::Test {
     size_t Batches(Element& root) {
         LayoutRoot(root, {64, 64});
         tree_->BuildDrawList({&root}, {64, 64});
+        tree_->Submit();
         return tree_->batchCount();
     }
     SDL_Surface* surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
