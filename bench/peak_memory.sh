@@ -59,11 +59,14 @@ baseline_peak() {
     local driver=$1 pid kb=0
     SDL_RENDER_DRIVER=$driver bash -c "exec $baseline" 2>&1 &
     pid=$!
-    # The bare program has no script to answer; its peak is read while it runs, until it ends.
-    while kill -0 "$pid" 2>/dev/null; do
+    # The bare program has no script to answer: its peak is read for three seconds (it draws its one frame
+    # at once), then it is closed, unless it ended first.
+    for _ in $(seq 15); do
+        kill -0 "$pid" 2>/dev/null || break
         kb=$(awk -v k="$kb" '/^VmHWM:/ { print ($2 > k ? $2 : k) }' "/proc/$pid/status" 2>/dev/null || echo "$kb")
         sleep 0.2
     done
+    kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     echo "$kb"
 }
