@@ -7,11 +7,14 @@
 #   BUILD=dir                       where quorvel is (default build)
 #   RENDERERS="software default"    the SDL_RENDER_DRIVER values to measure; "default" leaves it unset
 #
-# A display is needed: DISPLAY as it is, else a private Xvfb (bench/launch_xvfb.sh). Each run starts on a
+# A display is needed: DISPLAY as it is, else a private Xvfb (bench/window_session.sh). Each run starts on a
 # data folder of its own, as a first run.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# The display comes from the window benchmarks' shared part; its default game is replaced below.
+# shellcheck source=bench/window_session.sh
+. "$here/window_session.sh"
 build=${BUILD:-$here/../build}
 seconds=${1:-10}
 renderers=${RENDERERS:-software default}
@@ -19,12 +22,10 @@ game=$build/quorvel
 [ -x "$game" ] || { echo "no $game: run make build" >&2; exit 2; }
 command -v xwd >/dev/null || { echo "xwd is needed to watch the window (apt-get install x11-apps)" >&2; exit 2; }
 
-# shellcheck source=bench/launch_xvfb.sh
-. "$here/launch_xvfb.sh"
 data=$(mktemp -d)
 pid=
-trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$data"; qv_stop_display' EXIT
-qv_use_display
+trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$data"; stop_display' EXIT
+start_display
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 ticks_per_second=$(getconf CLK_TCK)
 

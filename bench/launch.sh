@@ -8,11 +8,14 @@
 #   BUILD=dir                       where quorvel and bare_window are (default build; `make bench` builds both)
 #   RENDERERS="default software"    the SDL_RENDER_DRIVER values to measure; "default" leaves it unset
 #
-# A display is needed: DISPLAY as it is, else a private Xvfb (bench/launch_xvfb.sh). The game runs on a data
+# A display is needed: DISPLAY as it is, else a private Xvfb (bench/window_session.sh). The game runs on a data
 # folder of its own that one unmeasured launch has made, so the runs measured are a returning player's.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+# The display comes from the window benchmarks' shared part; its default game is replaced below.
+# shellcheck source=bench/window_session.sh
+. "$here/window_session.sh"
 build=${BUILD:-$here/../build}
 runs=${1:-31}
 renderers=${RENDERERS:-default software}
@@ -22,11 +25,9 @@ for program in "$game" "$bare"; do
     [ -x "$program" ] || { echo "no $program: run make bench" >&2; exit 2; }
 done
 
-# shellcheck source=bench/launch_xvfb.sh
-. "$here/launch_xvfb.sh"
 data=$(mktemp -d)
-trap 'rm -rf "$data"; qv_stop_display' EXIT
-qv_use_display
+trap 'rm -rf "$data"; stop_display' EXIT
+start_display
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export QUORVEL_EXIT_AFTER_FIRST_FRAME=1
 

@@ -35,10 +35,6 @@ float Length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
 bool SameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -140,7 +136,7 @@ void PrepareText(const Text& text, Vec2 scale, float wrapLocal, TextRenderer& fo
 }
 
 bool TreeRenderer::SameFit(const Fitted& a, const Fitted& b) {
-    return a.size.x == b.size.x && a.size.y == b.size.y && SameRect(a.part, b.part) &&
+    return a.size.x == b.size.x && a.size.y == b.size.y && SDL_RectEquals(&a.part, &b.part) &&
            SameColor(a.color, b.color);
 }
 
@@ -180,14 +176,19 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
 
 void TreeRenderer::Submit() {
     // The list as built is what the next frame's is compared with; the hidden pictures go from what is sent.
-    submitted_ = {vertices_, indices_, batches_, texturesMade_, true};
+    // Assigned field by field, so the copies reuse the buffers the last frame's took.
+    submitted_.vertices = vertices_;
+    submitted_.indices = indices_;
+    submitted_.batches = batches_;
+    submitted_.texturesMade = texturesMade_;
+    submitted_.any = true;
     MakeDueFits();
     DropHidden();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Rect current{};
     for (const Batch& b : batches_) {
-        if (!SameRect(b.clip, current)) {
+        if (!SDL_RectEquals(&b.clip, &current)) {
             SDL_RenderSetClipRect(renderer_, b.clip.w ? &b.clip : nullptr);
             current = b.clip;
         }
@@ -201,7 +202,7 @@ bool TreeRenderer::SameAsSubmitted() const {
     // SDL_Vertex is floats and bytes without padding, so equal bytes are equal values.
     static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
     const auto sameBatch = [](const Batch& a, const Batch& b) {
-        return a.texture == b.texture && SameRect(a.clip, b.clip) && a.firstIndex == b.firstIndex &&
+        return a.texture == b.texture && SDL_RectEquals(&a.clip, &b.clip) && a.firstIndex == b.firstIndex &&
                a.indexCount == b.indexCount;
     };
     const Submitted& s = submitted_;
@@ -468,7 +469,8 @@ int TreeRenderer::Vertex(Vec2 position, float u, float v, SDL_Color color) {
 }
 
 void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
-    if (batches_.empty() || batches_.back().texture != texture || !SameRect(batches_.back().clip, clip_))
+    if (batches_.empty() || batches_.back().texture != texture ||
+        !SDL_RectEquals(&batches_.back().clip, &clip_))
         batches_.push_back({texture, clip_, static_cast<int>(indices_.size()), 0});
     indices_.insert(indices_.end(), {a, b, c});
     batches_.back().indexCount += 3;

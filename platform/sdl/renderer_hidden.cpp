@@ -8,10 +8,6 @@ namespace qv::sdl {
 
 namespace {
 
-bool SameClip(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
 // A picture's outline and where it lands, to 1/16 of a pixel, and its clip: two pictures alike in these
 // cover the same pixels: the outline key's two halves, six corner coordinates, the clip's four numbers.
 using Place = std::array<int, 12>;
@@ -89,7 +85,8 @@ void TreeRenderer::DropHidden() {
         }
         const int count = static_cast<int>(kept.size()) - first;
         if (count == 0) continue;
-        if (!batches.empty() && batches.back().texture == b.texture && SameClip(batches.back().clip, b.clip))
+        if (!batches.empty() && batches.back().texture == b.texture &&
+            SDL_RectEquals(&batches.back().clip, &b.clip))
             batches.back().indexCount += count;
         else
             batches.push_back({b.texture, b.clip, first, count});
