@@ -1,5 +1,5 @@
 # Build-time assets: the stage database compiled into the program, the scene files, and the
-# generated pictures. Everything lands in the build tree; nothing generated goes into git.
+# generated pictures and sounds. Everything lands in the build tree; nothing generated goes into git.
 
 set(QV_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(QV_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
@@ -49,4 +49,17 @@ add_custom_command(
     DEPENDS artgen
     COMMENT "Drawing the game's pictures")
 
-add_custom_target(qv_assets ALL DEPENDS ${QV_SCENE_OUTPUTS} ${QV_ART_STAMP})
+# Generated sounds: the synthesizer renders the effects and the two tunes, and prints their levels.
+file(GLOB QV_SOUNDGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/soundgen/*.cpp)
+add_executable(soundgen ${QV_SOUNDGEN_SOURCES})
+# Optimised in every build, debug ones too: it renders over two minutes of music on each clean build.
+target_compile_options(soundgen PRIVATE -O2)
+set(QV_SOUND_STAMP ${QV_ASSET_DIR}/audio/.stamp)
+add_custom_command(
+    OUTPUT ${QV_SOUND_STAMP}
+    COMMAND soundgen ${QV_ASSET_DIR}/audio
+    COMMAND ${CMAKE_COMMAND} -E touch ${QV_SOUND_STAMP}
+    DEPENDS soundgen
+    COMMENT "Rendering the game's sounds")
+
+add_custom_target(qv_assets ALL DEPENDS ${QV_SCENE_OUTPUTS} ${QV_ART_STAMP} ${QV_SOUND_STAMP})

@@ -6,6 +6,7 @@
 #include "core/game_master.h"
 #include "progress/player_info_manager.h"
 #include "screens/ui_manager.h"
+#include "services/audio_manager.h"
 
 namespace qv {
 
@@ -71,6 +72,7 @@ void GameMaster::OnClickedButton3() {
     ReplaceTileMap();
     CheckTileTablesCoverAll();
     StartRoutine(this, "PlayAnimLayerIn", PlayAnimLayerIn());
+    Instance<AudioManager>().PlayBreakSound();
     StartWaitClickDelay(fClickDelayLength);
 }
 
@@ -113,6 +115,7 @@ void GameMaster::ReturnPrevTile() {
 }
 
 Routine GameMaster::PlayReturnPrevTile() {
+    Instance<AudioManager>().PlayRefreshSound();
     ReturnPrevTile();
     co_await Wait(kReturnSettleTime);
     CheckTileTablesCoverAll();

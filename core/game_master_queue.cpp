@@ -6,6 +6,7 @@
 #include "core/game_master.h"
 #include "progress/player_info_manager.h"
 #include "screens/ui_manager.h"
+#include "services/audio_manager.h"
 
 namespace qv {
 
@@ -24,6 +25,7 @@ constexpr const char* kQueueWarningState = "Animation_Queue_Warning";
 void GameMaster::OnSelectedTile(Tile* tile) {
     // A parked board waits for its deal (the menu's preloaded board, a deal before its slide-in).
     if (!isPlayable || IsFulledQueue() || IsBoardParked()) return;
+    Instance<AudioManager>().PlayDropSound();
     selectedTile = tile;
 
     RemoveTileFromTable(tile);
@@ -238,6 +240,7 @@ Routine GameMaster::PlayProcessMatchBreak() {
     while (IsPlayingAnimMatchBlock(t))
         co_await Wait(fAnimTimeVShortLength);
     AnimQueueTilesClearMove(t);
+    Instance<AudioManager>().PlayGainScoreSound();
     co_await Wait(fAnimTimeVShortLength);
 
     // 3. The three leave the queue and the tiles behind close up.

@@ -4,6 +4,7 @@
 #include "core/rules/cover_graph.h"
 #include "platform/tween.h"
 #include "progress/resource_manager.h"
+#include "services/audio_manager.h"
 
 namespace qv {
 
@@ -175,10 +176,12 @@ void Tile::OnPointerClick(const PointerEvent&) {
         Tweens::Shake(objBlockImages, kRefusedShakeStrength, kRefusedShakeSwings, kRefusedShakeSeconds);
 }
 
+// The tile rises under the finger with a faint tap (the pick); the drop follows when it goes to the queue.
 void Tile::DebugLog_Down() {
     if (!isEnable) return;
     isCanceled = false;
     SetFocusImageOrder();
+    Instance<AudioManager>().PlayPickSound();
 }
 
 void Tile::DebugLog_Enter() {

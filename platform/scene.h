@@ -3,6 +3,7 @@
 // elements. A behaviour binds its fields to elements by name inside its own subtree and registers the
 // handlers that buttons name. SceneManager loads scenes in the background and activates them.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +103,19 @@ class HandlerTable {
     std::map<std::string, Handler, std::less<>> handlers_;
 };
 
+// A behaviour's own settings in its entry of the scene file (`"ObjectPool": {"count": 12}`). A setting that
+// the behaviour does not read, or one of the wrong type, stops the start-up with a message naming it.
+class SceneSettings {
+  public:
+    virtual void Read(const char* key, int& out) = 0;
+    virtual void Read(const char* key, int16_t& out) = 0;
+    virtual void Read(const char* key, bool& out) = 0;
+    virtual void Read(const char* key, std::string& out) = 0;
+
+  protected:
+    ~SceneSettings() = default;
+};
+
 // The game's components. Lifecycle: constructed while the scene is built, Bind and RegisterHandlers when
 // it activates, then Awake, then Start (before the first Update), Update every frame while active.
 class Behaviour : public Component {
@@ -112,6 +126,8 @@ class Behaviour : public Component {
     virtual void ListFields(Fields&) {}
     virtual void Bind(const Binder& binder);
     virtual void RegisterHandlers(HandlerTable& handlers);
+    // While the scene is built, with the behaviour's settings from the scene file; most have none.
+    virtual void ReadSettings(SceneSettings&) {}
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}

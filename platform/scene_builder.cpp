@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/animator.h"
+#include "platform/audio.h"
 #include "platform/files.h"
 #include "platform/physics2d.h"
 #include "platform/popup.h"
@@ -144,6 +145,19 @@ class Settings {
     const json& j_;
     Context context_;
     std::vector<std::string_view> read_;  // a handful of keys: a list is quicker than a set
+};
+
+// The settings of a game component, read through the same checks as an engine component's.
+class BehaviourSettings final : public SceneSettings {
+  public:
+    explicit BehaviourSettings(Settings& s) : s_(s) {}
+    void Read(const char* key, int& out) override { s_.Read(key, out); }
+    void Read(const char* key, int16_t& out) override { s_.Read(key, out); }
+    void Read(const char* key, bool& out) override { s_.Read(key, out); }
+    void Read(const char* key, std::string& out) override { s_.Read(key, out); }
+
+  private:
+    Settings& s_;
 };
 
 // Anchor presets: a name for the common anchor pairs.
@@ -310,6 +324,8 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              s.Read("playOnAwake", a.playOnAwake);
          }},
         {"Popup", [](Settings&, Element& e) { e.Add<Popup>(); }},
+        {"MusicPlayer", [](Settings&, Element& e) { e.Add<MusicPlayer>(); }},
+        {"EffectPlayer", [](Settings&, Element& e) { e.Add<EffectPlayer>(); }},
         {"BoxCollider",
          [](Settings& s, Element& e) {
              auto& c = e.Add<BoxCollider>();
@@ -554,6 +570,8 @@ void SceneBuilder::AddComponents(const json& components, Element& e, const Work&
         if (auto parser = EngineComponents().find(type); parser != EngineComponents().end()) {
             parser->second(s, e);
         } else if (auto behaviour = BehaviourRegistry::Get().Make(type)) {
+            BehaviourSettings settings(s);
+            behaviour->ReadSettings(settings);
             behaviour->scene_ = scene_.get();
             scene_->behaviours_.push_back(behaviour.get());
             e.AddComponent(std::move(behaviour));

@@ -1,9 +1,13 @@
-// What the menu and the round share: the menu canvas, the two wait frames and the back key.
+// What the menu and the round share: the menu canvas, the two wait frames, the back key and the music and
+// sound switches.
 
 #include "core/game_master.h"
 #include "platform/input.h"
+#include "platform/ui.h"
 #include "progress/player_info_manager.h"
+#include "progress/resource_manager.h"
 #include "screens/menu_manager.h"
+#include "services/audio_manager.h"
 
 namespace qv {
 
@@ -26,6 +30,41 @@ bool PlayerInfoManager::IsActiveWaitFrame() const {
 }
 void PlayerInfoManager::SetWaitFrameBlack(bool isOn) {
     objWaitBlackFrame->SetActive(isOn);
+}
+
+void PlayerInfoManager::ChangeEnableMusic() {
+    Instance<AudioManager>().ChangeEnableMusic();
+    RefreshMusicIcons();
+}
+
+void PlayerInfoManager::ChangeEnableSound() {
+    Instance<AudioManager>().ChangeEnableSound();
+    RefreshSoundIcons();
+}
+
+namespace {
+
+void ShowIcon(Image* icon, const std::shared_ptr<Sprite>& sprite) {
+    icon->sprite = sprite;
+    icon->SetNativeSize();
+}
+
+}  // namespace
+
+void PlayerInfoManager::RefreshMusicIcons() {
+    const ResourceManager& resources = Instance<ResourceManager>();
+    const auto& sprite =
+        Instance<AudioManager>().IsEnabledMusic ? resources.spriteMusicOn : resources.spriteMusicOff;
+    ShowIcon(imageMenuMusic, sprite);
+    ShowIcon(imageGameMusic, sprite);
+}
+
+void PlayerInfoManager::RefreshSoundIcons() {
+    const ResourceManager& resources = Instance<ResourceManager>();
+    const auto& sprite =
+        Instance<AudioManager>().IsEnabledSound ? resources.spriteSoundOn : resources.spriteSoundOff;
+    ShowIcon(imageMenuSound, sprite);
+    ShowIcon(imageGameSound, sprite);
 }
 
 void PlayerInfoManager::Update() {

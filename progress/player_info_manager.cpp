@@ -12,6 +12,7 @@
 #include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/menu_manager.h"
+#include "services/audio_manager.h"
 
 namespace qv {
 
@@ -23,6 +24,9 @@ constexpr int kNoStage = -1;
 constexpr int kLastStage = DataMaster::stageMax - 1;
 constexpr int kFirstLoginItemFloor = 4;
 constexpr int kFirstLoginItemCount = 5;
+// The round's option popup, where the game's two switch icons are.
+const std::string kGameOptionSwitches =
+    "BoardCamera/GameCanvas/objPopupOption/imagePopupOptionPanel/objGameSwitches";
 
 std::string DefaultUserId(SystemLanguage language) {
     switch (language) {
@@ -74,6 +78,10 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(objMenuCanvas));
     f.Ref(QV_FIELD(objWaitFrame));
     f.Ref(QV_FIELD(objWaitBlackFrame));
+    f.Ref(QV_FIELD(imageMenuMusic));
+    f.InScene(QV_FIELD(imageGameMusic), kGameOptionSwitches + "/objButtonOptionMusic/imageGameMusic");
+    f.Ref(QV_FIELD(imageMenuSound));
+    f.InScene(QV_FIELD(imageGameSound), kGameOptionSwitches + "/objButtonOptionSound/imageGameSound");
     f.Ref(QV_FIELD(objPopupRewardResult));
     f.Children(QV_FIELD(objRewardSlot), 2);
     f.Ref(QV_FIELD(imageRewardResult1));
@@ -95,6 +103,8 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, HideRewardResultPopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, ShowRewardPopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, HideRewardPopup));
+    f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableMusic));
+    f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableSound));
 }
 
 void PlayerInfoManager::Awake() {
@@ -137,6 +147,9 @@ void PlayerInfoManager::Init() {
     }
 
     ChangeCurrentStageToLast();
+    Instance<AudioManager>().Init();
+    RefreshMusicIcons();
+    RefreshSoundIcons();
     SetWaitFrame(false);
     SetWaitFrameBlack(false);
     Instance<MenuManager>().Init();

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the player keeps between runs (stage reached, item stock, choices), the chapter arithmetic,
 // the item payouts of rewarded ads and the star box, and the plumbing that the menu and the round share:
-// the menu canvas, the wait frames and the back key.
+// the menu canvas, the wait frames, the back key and the music and sound switches.
 
 #include <string>
 #include <vector>
@@ -91,6 +91,9 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void SetWaitFrame(bool isOn);
     bool IsActiveWaitFrame() const;
     void SetWaitFrameBlack(bool isOn);
+    // The switches of both option popups; each redraws its icons on the menu and in play.
+    void ChangeEnableMusic();
+    void ChangeEnableSound();
 
     // ---- Fields ----
     int currentStageNum = 0;
@@ -107,6 +110,10 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     Element* objMenuCanvas = nullptr;
     Element* objWaitFrame = nullptr;
     Element* objWaitBlackFrame = nullptr;
+    Image* imageMenuMusic = nullptr;
+    Image* imageGameMusic = nullptr;
+    Image* imageMenuSound = nullptr;
+    Image* imageGameSound = nullptr;
 
     Popup* objPopupRewardResult = nullptr;
     std::vector<Element*> objRewardSlot;  // slot 0 the first reward, slot 1 the bonus
@@ -129,6 +136,8 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     int ChooseRewardItem(Image& icon);
     void ApplyRewardIcon(Image& icon, int itemIndex);
     Routine PlayBackKeyDelay();
+    void RefreshMusicIcons();
+    void RefreshSoundIcons();
 };
 
 }  // namespace qv

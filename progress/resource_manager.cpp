@@ -56,6 +56,10 @@ void ResourceManager::Awake() {
     spriteItems.clear();
     for (int item = 1; item <= kItemCount; ++item)
         spriteItems.push_back(LoadPicture("item_" + std::to_string(item)));
+    spriteMusicOff = LoadPicture("icon_music_off");
+    spriteMusicOn = LoadPicture("icon_music_on");
+    spriteSoundOff = LoadPicture("icon_sound_off");
+    spriteSoundOn = LoadPicture("icon_sound_on");
 }
 
 std::vector<std::shared_ptr<Sprite>>& ResourceManager::TileSet(int skin) {

@@ -1,7 +1,8 @@
 #pragma once
 // Every picture table the game draws from: the five tile sets (one picture per tile type in each skin)
-// and the item icons. Only the skin in use has its tile set loaded: the faces of a skin are regions of one
-// sheet, read when the skin is first asked for and let go when another one is.
+// the item icons and the icons of the music and sound switches. Only the skin in use has its tile set loaded:
+// the faces of a skin are regions of one sheet, read when the skin is first asked for and let go when another
+// one is.
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,7 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     int SelectedSkinNum = 0;
     std::vector<std::shared_ptr<Sprite>> spriteTiles, spriteTiles1, spriteTiles2, spriteTiles3, spriteTiles4;
     std::vector<std::shared_ptr<Sprite>> spriteItems;  // spriteItem1..4, the items' reward icons
+    std::shared_ptr<Sprite> spriteMusicOff, spriteMusicOn, spriteSoundOff, spriteSoundOn;
 
   private:
     // The set of skin 1..4, or of the base skin for any other number.

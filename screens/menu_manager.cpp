@@ -19,6 +19,7 @@
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
 #include "services/analytics_manager.h"
+#include "services/audio_manager.h"
 #include "services/gpg_manager.h"
 
 namespace qv {
@@ -48,11 +49,14 @@ void MenuManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(imageLoadingBar));
     f.Ref(QV_FIELD(imageLoadingBg));
     f.Ref(QV_FIELD(objLoadingObj));
+    f.Ref(QV_FIELD(objPopupOption));
     f.Ref(QV_FIELD(objPopupQuit));
     f.Ref(QV_FIELD(textCurrentStage));
     f.Value(QV_FIELD(isFirstGame));
 
     f.Handler(QV_OPERATION(MenuManager, OnClickedStarStageButton));
+    f.Handler(QV_OPERATION(MenuManager, ShowOptionPopup));
+    f.Handler(QV_OPERATION(MenuManager, HideOptionPopup));
     f.Handler(QV_OPERATION(MenuManager, ShowQuitPopup));
     f.Handler(QV_OPERATION(MenuManager, HideQuitPopup));
     f.Handler(QV_OPERATION(MenuManager, QuitGame));
@@ -66,6 +70,7 @@ void MenuManager::Init() {
     player.HideRewardPopup();
     player.SetWaitFrame(false);
     player.SetWaitFrameBlack(false);
+    HideOptionPopup();
     HideQuitPopup();
     if (const std::optional<int> stage = Launch::Get().playStage) {
         StartRoutine(this, "PlayDesignerStart", PlayDesignerStart(*stage));
@@ -133,6 +138,7 @@ Routine MenuManager::PlayLoadingProcess() {
     imageLoadingBar->fillAmount = 1.0f;
     co_await Wait(0.5);
 
+    Instance<AudioManager>().PlayMainBgm();
     objLoadingObj->SetActive(false);
     co_await Wait(0.25);
 
@@ -157,6 +163,7 @@ Routine MenuManager::PlayDesignerStart(int stageNum) {
     Instance<GPGManager>().LoginGamesService(0);
     Instance<AdManager>().Init();
     Instance<AnalyticsManager>().Init();
+    Instance<AudioManager>().PlayMainBgm();
     objLoadingObj->SetActive(false);
     imageLoadingBg->element()->SetActive(false);
     RefreshCurrnetStageText();
@@ -198,6 +205,7 @@ Routine MenuManager::PlayStartGame() {
     player.SetWaitFrame(true);
     co_await NextFrame();
 
+    HideOptionPopup();
     player.HideRewardPopup();
     HideQuitPopup();
 
@@ -228,8 +236,20 @@ void MenuManager::OnClickedReturnKey() {
     static const BackKeyRow kOrder[] = {
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
         Row(&MenuManager::IsActiveQuitPopup, &MenuManager::HideQuitPopup),
+        Row(&MenuManager::IsActiveOptionPopup, &MenuManager::HideOptionPopup),
     };
     if (!CloseFirstOpen(kOrder)) ShowQuitPopup();
+}
+
+void MenuManager::ShowOptionPopup() {
+    Instance<PlayerInfoManager>().HideRewardPopup();
+    objPopupOption->Show();
+}
+void MenuManager::HideOptionPopup() {
+    objPopupOption->Hide();
+}
+bool MenuManager::IsActiveOptionPopup() const {
+    return objPopupOption->IsActive();
 }
 
 void MenuManager::ShowQuitPopup() {

@@ -1,7 +1,8 @@
 #pragma once
 // The main menu: fitting the canvases and the board camera to the screen, the loading sequence that
 // brings the services up and readies the hidden captions' fonts, the line naming the next stage, the start
-// of a game, the back key on the menu with its quit popup, and the store link of the review prompt.
+// of a game, the back key on the menu with its option and quit popups, and the store link of the review
+// prompt.
 
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -31,6 +32,9 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     void OnClickedStarStageButton();
     void StartGame();
     void OnClickedReturnKey();
+    void ShowOptionPopup();
+    void HideOptionPopup();
+    bool IsActiveOptionPopup() const;
     void ShowQuitPopup();
     void HideQuitPopup();
     bool IsActiveQuitPopup() const;
@@ -46,6 +50,7 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     Image* imageLoadingBar = nullptr;
     Image* imageLoadingBg = nullptr;
     Element* objLoadingObj = nullptr;
+    Popup* objPopupOption = nullptr;
     Popup* objPopupQuit = nullptr;
     Text* textCurrentStage = nullptr;
     bool isFirstGame = false;

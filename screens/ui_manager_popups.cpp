@@ -14,6 +14,7 @@
 #include "screens/chapter_label.h"
 #include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
+#include "services/audio_manager.h"
 
 namespace qv {
 
@@ -100,6 +101,7 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     ShowChapterProgress(player.GetLastStage() + (isNewClear ? 0 : 1) - first, size);
 
     if (isNewClear) {
+        Instance<AudioManager>().PlayNewRecordSoundSound();
         for (int i = 0; i < 3; ++i)
             SetStar(imageClearStars[i], kStarDropScale[i], 0);
         StartRoutine(this, "PlayBoxBar", PlayBoxBar(starCount, isFirstBox));
@@ -153,6 +155,7 @@ void UIManager::ShowFailedPopup() {
     objPopupEnd->Show();
     objPopupClear->Hide();
     objPopupFailed->Show();
+    Instance<AudioManager>().PlayGameOverSound();
     // The failed-round lesson is shown once, on the first loss from the fifth stage on.
     if (keys::IsFirstFail.Read() == 1 &&
         Instance<PlayerInfoManager>().currentStageNum >= kFirstFailTutorialStage) {

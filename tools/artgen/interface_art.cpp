@@ -1,7 +1,12 @@
 // Interface pieces. Most are drawn white-ish so the element colour tints them at run time, and the
 // sliced ones keep every curve inside their corner size so stretching never bends an edge.
+#include <cmath>
+#include <vector>
+
 #include "draw.h"
+#include "icon.h"
 #include "picture.h"
+#include "shapes.h"
 
 namespace artgen {
 
@@ -88,12 +93,76 @@ Canvas white(const Fonts&) {
     return c;
 }
 
+// --- The music and sound switches: an on and an off look of a note and of a speaker ---------------
+
+// Drawn at the size they show at: the switches take their icon's own size.
+constexpr int kSwitchIcon = 72;
+
+// Two eighth notes joined by a beam.
+float sdNotes(Vec p) {
+    constexpr float kStem = 6;
+    const Vec heads[] = {{22, 54}, {52, 48}};
+    float d = 1e9f;
+    for (const Vec h : heads) {
+        d = unionOf(d, sdEllipse(turned(p, h, 20), h, 11, 8));
+        d = unionOf(d, sdSegment(p, {h.x + 8, h.y - 2}, {h.x + 8, h.y - 38}) - kStem * 0.5f);
+    }
+    const std::vector<Vec> beam = {{27, 11}, {63, 4}, {63, 15}, {27, 22}};
+    return unionOf(d, sdPolygon(p, beam) - 1);
+}
+
+// A speaker: the magnet box and its cone opening to the right.
+float sdSpeaker(Vec p) {
+    const std::vector<Vec> cone = {{20, 27}, {36, 14}, {36, 58}, {20, 45}};
+    return unionOf(sdRoundRect(p, Rect{8, 26, 14, 20}, 3), sdPolygon(p, cone) - 2);
+}
+
+// The off look: the picture struck through from corner to corner, with a clear gap along the stroke.
+template <typename Sdf>
+float struckThrough(Vec p, Sdf sdf) {
+    constexpr float kStroke = 7, kGap = 5;
+    const float slash = sdSegment(p, {12, 10}, {62, 62}) - kStroke * 0.5f;
+    return unionOf(cutOut(sdf(p), slash - kGap), slash);
+}
+
+Canvas musicOn(const Fonts&) {
+    return whiteIcon(kSwitchIcon, sdNotes);
+}
+
+Canvas musicOff(const Fonts&) {
+    return whiteIcon(kSwitchIcon, [](Vec p) { return struckThrough(p, sdNotes); });
+}
+
+Canvas soundOn(const Fonts&) {
+    // Two sound waves, arcs about the cone's mouth.
+    constexpr Vec kMouth{36, 36};
+    constexpr float kWave = 5;
+    return whiteIcon(kSwitchIcon, [&](Vec p) {
+        float d = sdSpeaker(p);
+        for (const float r : {12.0f, 24.0f})
+            d = unionOf(d, sdPolyline(p, arcPoints(kMouth, r, -50, 50), kWave));
+        return d;
+    });
+}
+
+Canvas soundOff(const Fonts&) {
+    // A cross where the waves were.
+    constexpr float kStroke = 6;
+    return whiteIcon(kSwitchIcon, [&](Vec p) {
+        const float cross =
+            unionOf(sdSegment(p, {46, 26}, {64, 46}), sdSegment(p, {64, 26}, {46, 46})) - kStroke * 0.5f;
+        return unionOf(sdSpeaker(p), cross);
+    });
+}
+
 }  // namespace
 
 Family interfaceArt() {
     return {
-        {"panel", panel},      {"button", button},      {"bar_frame", barFrame}, {"bar_fill", barFill},
-        {"tick_box", tickBox}, {"tick_mark", tickMark}, {"white", white},
+        {"panel", panel},           {"button", button},           {"bar_frame", barFrame},
+        {"bar_fill", barFill},      {"tick_box", tickBox},        {"tick_mark", tickMark},
+        {"white", white},           {"icon_music_on", musicOn},   {"icon_music_off", musicOff},
+        {"icon_sound_on", soundOn}, {"icon_sound_off", soundOff},
     };
 }
 

@@ -9,6 +9,7 @@
 
 #include "backdrop.h"
 #include "draw.h"
+#include "icon.h"
 #include "picture.h"
 #include "shapes.h"
 
@@ -20,21 +21,7 @@ constexpr int kItemIcon = 128;
 constexpr int kSmallIcon = 96;
 constexpr int kCloseIcon = 64;
 
-const Color kIconTop = rgb(0xFFFFFF);
-const Color kIconFoot = rgb(0xE3E8F1);  // the soft grey an icon fades to at its foot
-const Color kIconShadow = rgb(0x14203A, 0.3f);
 const Color kIconDetail = rgb(0xC3CCDA);
-
-// White icon through `sdf` over a faint shadow, so a tinted icon still stands off a background of
-// its own colour.
-template <typename Sdf>
-Canvas whiteIcon(int size, Sdf sdf) {
-    Canvas c(size, size);
-    const Mask shape = shapeMask(size, size, sdf);
-    dropShadow(c, shape, kIconShadow, std::max(2, size / 32), 0, std::max(2, size / 40));
-    fill(c, shape, verticalGradient(0, static_cast<float>(size), kIconTop, kIconFoot));
-    return c;
-}
 
 // --- Item icons -----------------------------------------------------------------------------------
 
