@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -201,6 +202,50 @@ TEST_F(SdlAudioTest, AMissingOrBadlyNamedClipPlaysNothing) {
     music.Play("NoSuchTune");
     music.Play("Tone");
     EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_F(SdlAudioTest, AMissingOrDamagedClipIsNamedOnceAndTheOthersPlayOn) {
+    ASSERT_EQ(Audio::Silent(), nullptr);
+    std::ofstream(dir_.path() / "audio" / "Broken.wav") << "RIFF, but no sound in it";
+    testing::internal::CaptureStderr();
+    MusicPlayer music;
+    EffectPlayer effect;
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : {"Broken", "Missing"}) {
+            music.Play(name);
+            effect.PlayOneShot(name);
+        }
+    }
+    music.Play("Tone");
+    EXPECT_TRUE(music.isPlaying());
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* name : {"\"Broken\"", "\"Missing\""}) {
+        size_t lines = 0;
+        for (size_t at = said.find(name); at != std::string::npos; at = said.find(name, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << name << " in: " << said;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+}
+
+TEST(SdlAudioDevice, ADriverThatOpensNothingPlaysSilentlyWithOneMessage) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
+    Audio::Use(MakeSdlAudio());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(Audio::Silent(), nullptr);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("playing without sound"), std::string::npos) << said;
+    EffectPlayer effect;
+    effect.PlayOneShot("Tone");  // recorded, not played
+    EXPECT_EQ(Audio::Silent()->history.size(), 1u);
+    Audio::Use(nullptr);
+    if (saved)
+        ::setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
