@@ -68,7 +68,8 @@ class BadSheetTest : public ::testing::Test {
     void MakeAssets(int w, int h) {
         const std::filesystem::path images = dir_.path() / "images";
         std::filesystem::create_directories(images);
-        for (const char* name : {"tile_sheet_0", "item_1", "item_2", "item_3", "item_4"})
+        for (const char* name : {"tile_sheet_0", "item_1", "item_2", "item_3", "item_4", "icon_music_off",
+                                 "icon_music_on", "icon_sound_off", "icon_sound_on"})
             std::filesystem::copy_file(real_ / (std::string(name) + ".png"),
                                        images / (std::string(name) + ".png"));
         if (w > 0) {
