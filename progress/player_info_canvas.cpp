@@ -1,6 +1,9 @@
 // What the menu and the round share: the menu canvas, the two wait frames, the back key and the music and
 // sound switches.
 
+#include <initializer_list>
+#include <memory>
+
 #include "core/game_master.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -44,27 +47,27 @@ void PlayerInfoManager::ChangeEnableSound() {
 
 namespace {
 
-void ShowIcon(Image* icon, const std::shared_ptr<Sprite>& sprite) {
-    icon->sprite = sprite;
-    icon->SetNativeSize();
+// Both icons of a switch, on the menu and in play, show its look at the picture's own size.
+void ShowSwitch(bool isOn, const std::shared_ptr<Sprite>& on, const std::shared_ptr<Sprite>& off,
+                std::initializer_list<Image*> icons) {
+    for (Image* icon : icons) {
+        icon->sprite = isOn ? on : off;
+        icon->SetNativeSize();
+    }
 }
 
 }  // namespace
 
 void PlayerInfoManager::RefreshMusicIcons() {
-    const ResourceManager& resources = Instance<ResourceManager>();
-    const auto& sprite =
-        Instance<AudioManager>().IsEnabledMusic ? resources.spriteMusicOn : resources.spriteMusicOff;
-    ShowIcon(imageMenuMusic, sprite);
-    ShowIcon(imageGameMusic, sprite);
+    const ResourceManager& art = Instance<ResourceManager>();
+    ShowSwitch(Instance<AudioManager>().IsEnabledMusic, art.spriteMusicOn, art.spriteMusicOff,
+               {imageMenuMusic, imageGameMusic});
 }
 
 void PlayerInfoManager::RefreshSoundIcons() {
-    const ResourceManager& resources = Instance<ResourceManager>();
-    const auto& sprite =
-        Instance<AudioManager>().IsEnabledSound ? resources.spriteSoundOn : resources.spriteSoundOff;
-    ShowIcon(imageMenuSound, sprite);
-    ShowIcon(imageGameSound, sprite);
+    const ResourceManager& art = Instance<ResourceManager>();
+    ShowSwitch(Instance<AudioManager>().IsEnabledSound, art.spriteSoundOn, art.spriteSoundOff,
+               {imageMenuSound, imageGameSound});
 }
 
 void PlayerInfoManager::Update() {
