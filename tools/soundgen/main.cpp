@@ -20,7 +20,7 @@ using namespace soundgen;
 constexpr double kTuneLoudness = -16;
 // Headroom under full scale: several effects may sound at once over the music.
 constexpr double kEffectCeiling = -3, kTuneCeiling = -1;
-constexpr double kEffectEdge = 0.004;
+constexpr double kEffectFadeIn = 0.003, kEffectFadeOut = 0.12;
 
 // Sets the clip to `target` (by `measured`), or lower where its peak would pass `ceiling`; the gain in dB.
 double Level(Buffer& clip, double target, double measured, double peak, double ceiling) {
@@ -45,7 +45,7 @@ void RenderAll(const std::filesystem::path& dir) {
         Buffer clip = e.render();
         if (static_cast<double>(clip.frames()) > kEffectMost * kRate)
             throw std::runtime_error(e.name + " is longer than " + std::to_string(kEffectMost) + " s");
-        FadeEdges(clip, kEffectEdge);
+        FadeEdges(clip, kEffectFadeIn, kEffectFadeOut);
         const Levels raw = Measure(clip);
         Level(clip, e.loudness, raw.momentaryMax, raw.peakDb, kEffectCeiling);
         Report(e.name, clip, Measure(clip), e.loudness, false);

@@ -215,14 +215,14 @@ void WrapTail(Buffer& buffer, size_t frames) {
     }
 }
 
-void FadeEdges(Buffer& buffer, double seconds) {
-    const size_t n = std::min(buffer.frames() / 2, ToFrame(seconds));
+void FadeEdges(Buffer& buffer, double in, double out) {
+    const size_t frames = buffer.frames();
+    const size_t rise = std::min(frames / 3, ToFrame(in)), fall = std::min(frames / 3, ToFrame(out));
     for (auto& channel : buffer.channels) {
-        for (size_t i = 0; i < n; ++i) {
-            const float g = Rise(i, n);
-            channel[i] *= g;
-            channel[channel.size() - 1 - i] *= g;
-        }
+        for (size_t i = 0; i < rise; ++i)
+            channel[i] *= Rise(i, rise);
+        for (size_t i = 0; i < fall; ++i)
+            channel[frames - 1 - i] *= Rise(i, fall);
     }
 }
 

@@ -52,8 +52,9 @@ void AddReverb(Buffer& buffer, float wet, float roomSize, bool circular);
 // Folds everything past `frames` back onto the start and cuts the buffer there: the tails of the last
 // notes sound over the first ones, as they do when the tune loops.
 void WrapTail(Buffer& buffer, std::size_t frames);
-// Soft start and end over `seconds`, for a clip that must begin and end in silence.
-void FadeEdges(Buffer& buffer, double seconds);
+// A soft start over `in` seconds and a fade over the last `out` seconds (at most a third of the clip), so
+// a clip begins and ends in silence and a note still ringing at its end dies away rather than stops.
+void FadeEdges(Buffer& buffer, double in, double out);
 void Scale(Buffer& buffer, float gain);
 
 double NoteFrequency(int midi);
