@@ -1,5 +1,5 @@
 #pragma once
-// Every picture table the game draws from: the five tile sets (one picture per tile type in each skin)
+// Every picture table the game draws from: the five tile sets (one picture per tile type in each skin),
 // the item icons and the icons of the music and sound switches. Only the skin in use has its tile set loaded:
 // the faces of a skin are regions of one sheet, read when the skin is first asked for and let go when another
 // one is.

@@ -51,6 +51,7 @@ std::vector<PopupRow> MenuRows() {
     return {
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
         {"Quit", [] { menu().ShowQuitPopup(); }, [] { return menu().IsActiveQuitPopup(); }},
+        {"Option", [] { menu().ShowOptionPopup(); }, [] { return menu().IsActiveOptionPopup(); }},
     };
 }
 
