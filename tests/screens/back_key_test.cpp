@@ -112,7 +112,7 @@ TEST_P(MenuBackKeyTest, ClosesTheFirstOpenPopupOnly) {
     EXPECT_FALSE(player().IsGameMode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MenuBackKeyTest, ::testing::Range<size_t>(0, 2),
+INSTANTIATE_TEST_SUITE_P(Rows, MenuBackKeyTest, ::testing::Range<size_t>(0, 3),
                          [](const auto& row) { return std::string(MenuRows()[row.param].name); });
 
 TEST_F(BackKeyTest, TheBackKeyOnTheMenuWithNothingOpenAsksToQuit) {
