@@ -92,7 +92,7 @@ std::vector<Chord> ParseChords(std::string_view text) {
     return chords;
 }
 
-int ChordTone(const Chord& chord, int floor, int index) {
+int ChordTone(const Chord& chord, int floor, int index, bool fromRoot) {
     // Every tone of the chord from the octave below `floor` up, in order.
     std::vector<int> ladder;
     const int base = floor - floor % 12 - 12;
@@ -100,7 +100,7 @@ int ChordTone(const Chord& chord, int floor, int index) {
         for (int t : chord.tones)
             ladder.push_back(base + 12 * octave + chord.root + t);
     size_t first = 0;
-    while (ladder[first] < floor)
+    while (ladder[first] < floor || (fromRoot && (ladder[first] - chord.root) % 12 != 0))
         ++first;
     return ladder.at(first + static_cast<size_t>(index));
 }

@@ -27,7 +27,9 @@ struct Chord {
 std::vector<Chord> ParseChords(std::string_view text);
 
 // The chord's tones from the lowest at or above `floor` upwards: index 0 is that tone, 1 the next, and so
-// on through the octaves, so patterns can name "the second tone up" whatever the chord.
-int ChordTone(const Chord& chord, int floor, int index);
+// on through the octaves, so patterns can name "the second tone up" whatever the chord. With `fromRoot`
+// index 0 is the lowest root at or above `floor` (a bass plays roots; the other parts take the nearest
+// inversion, so their chords move little from bar to bar).
+int ChordTone(const Chord& chord, int floor, int index, bool fromRoot = false);
 
 }  // namespace soundgen

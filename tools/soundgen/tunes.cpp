@@ -57,7 +57,8 @@ Tune MorningTune() {
          0.16f,
          0.35f},
         {&kPad, 53, {{0, {0, 1, 2}, 4, 1}}, 0.09f, -0.2f},
-        {&kBass, 41, {{0, {0}, 1.5, 1}, {2, {0}, 1, 0.8f}, {3, {2}, 1, 0.6f}}, 0.32f, 0},
+        // Root, root, and the fifth walking back to the next bar's root.
+        {&kBass, 41, {{0, {0}, 1.5, 1}, {2, {0}, 1, 0.8f}, {3, {2}, 1, 0.6f}}, 0.32f, 0, true},
     };
     t.beats = {{Beat::Kick, 0, 0.35f},     {Beat::Kick, 2, 0.25f},     {Beat::Shaker, 0.5, 0.05f},
                {Beat::Shaker, 1.5, 0.06f}, {Beat::Shaker, 2.5, 0.05f}, {Beat::Shaker, 3.5, 0.07f}};
@@ -93,7 +94,7 @@ Tune EveningTune() {
     t.leadGain = 0.42f;
     t.parts = {
         // Oom-pah-pah: the root low, then two chord tones on the second and third beats.
-        {&kHarp, 45, {{0, {0}, 1, 1}}, 0.3f, -0.1f},
+        {&kHarp, 45, {{0, {0}, 1, 1}}, 0.3f, -0.1f, true},
         {&kHarp, 59, {{1, {0, 1}, 1, 0.7f}, {2, {0, 1}, 1, 0.6f}}, 0.14f, 0.3f},
         {&kPad, 57, {{0, {0, 1, 2}, 3, 1}}, 0.08f, -0.3f},
     };
@@ -146,8 +147,8 @@ Buffer RenderTune(const Tune& t) {
             for (const Stroke& stroke : part.bar)
                 for (int tone : stroke.tones)
                     AddNote(out, *part.instrument, at(barBeat + stroke.beat),
-                            NoteFrequency(ChordTone(chords[bar], part.floor, tone)), stroke.beats * beat,
-                            velocity(part.gain * stroke.gain), part.pan);
+                            NoteFrequency(ChordTone(chords[bar], part.floor, tone, part.roots)),
+                            stroke.beats * beat, velocity(part.gain * stroke.gain), part.pan);
         for (const Beat& b : t.beats) {
             const double when = at(barBeat + b.beat);
             if (b.kind == Beat::Kick) {

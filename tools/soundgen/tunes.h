@@ -24,6 +24,7 @@ struct Part {
     std::vector<Stroke> bar;
     float gain;
     float pan;
+    bool roots = false;  // the bar's chord counted from its root (a bass)
 };
 
 // A soft percussion stroke in every bar: a shaker (noise) or a kick (a falling sine).
