@@ -16,6 +16,8 @@
 #include "platform/system.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "screens/local_formats.h"
+#include "screens/local_manager.h"
 
 namespace qv {
 
@@ -59,6 +61,14 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
         Files::UseStageText(std::move(*text));
+    }
+    try {
+        // Read before any window opens, so a broken table is one message at start, not a failed scene.
+        LocalManager::Captions();
+        LoadFormats();
+    } catch (const LanguageTableError& e) {
+        err << "quorvel: " << e.what() << "\n";
+        return 1;
     }
     if (options.play) {
         const int stages = PlayableStages(Files::BuiltinStageText());

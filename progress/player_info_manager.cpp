@@ -11,6 +11,7 @@
 #include "progress/data_master.h"
 #include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
+#include "screens/local_formats.h"
 #include "screens/menu_manager.h"
 
 namespace qv {
@@ -23,33 +24,6 @@ constexpr int kNoStage = -1;
 constexpr int kLastStage = DataMaster::stageMax - 1;
 constexpr int kFirstLoginItemFloor = 4;
 constexpr int kFirstLoginItemCount = 5;
-
-std::string DefaultUserId(SystemLanguage language) {
-    switch (language) {
-        case SystemLanguage::Korean:
-            return "플레이어";
-        case SystemLanguage::Japanese:
-            return "プレイヤー";
-        case SystemLanguage::Spanish:
-            return "Jugador";
-        case SystemLanguage::Portuguese:
-            return "Jogador";
-        case SystemLanguage::Russian:
-            return "Игрок";
-        case SystemLanguage::Italian:
-            return "Giocatore";
-        case SystemLanguage::German:
-            return "Spieler";
-        case SystemLanguage::French:
-            return "Joueur";
-        case SystemLanguage::Indonesian:
-            return "Pemain";
-        case SystemLanguage::Arabic:
-            return "لاعب";
-        default:
-            return "Player";
-    }
-}
 
 }  // namespace
 
@@ -124,7 +98,7 @@ void PlayerInfoManager::Init() {
         ItemCountRef(n) = keys::ItemCount.ReadWithin(n, 0, iItemCountMax);
 
     userId = keys::UserID.Read();
-    if (userId.empty()) userId = DefaultUserId(System::GetSystemLanguage());
+    if (userId.empty()) userId = DefaultUserId(DataMaster::LanguageOf(System::GetSystemLanguage()));
 
     if (keys::FirstLogin.Read() == 0) {
         for (int n = 1; n <= iItemCount; ++n) {

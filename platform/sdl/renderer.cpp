@@ -113,14 +113,6 @@ ScriptHint HintFor(std::string_view lang) {
     return ScriptHint::Default;
 }
 
-// How a text is drawn at `scale` screen pixels per local unit, wrapped at `wrapLocal` local units (0: not
-// wrapped).
-TextStyle StyleFor(const Text& text, Vec2 scale, float wrapLocal) {
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale.y)));
-    const int wrapWidth = wrapLocal > 0 ? std::max(1, static_cast<int>(std::lround(wrapLocal * scale.x))) : 0;
-    return TextStyle{pixelSize, text.bold, wrapWidth, text.align, text.lineSpacing};
-}
-
 // A text that names no language follows the UI's, looked up only when it is drawn: a change of language
 // changes the captions too.
 ScriptHint FaceFor(const Text& text) {
@@ -638,10 +630,13 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     const int pixelSize = style.pixelSize;
     const ScriptHint hint = HintFor(text.lang);
     const TextAlign align = text.align;
+    // The rect a text shrinks to fit, in local units, so a scale animation does not count as a new rect.
+    const Vec2 fitLocal = text.shrinkToFit && text.element() ? text.element()->size() : Vec2{};
     const bool sameText = entry.version == text.version() && entry.fontSize == text.fontSize &&
                           entry.wrapLocal == wrapLocal && entry.style.bold == text.bold &&
                           entry.style.align == align && entry.style.lineSpacing == text.lineSpacing &&
-                          entry.hint == hint && entry.style.pixelSize > 0 && entry.text == text.text();
+                          entry.hint == hint && entry.fitLocal == fitLocal && entry.style.pixelSize > 0 &&
+                          entry.text == text.text();
     if (sameText) {
         if (pixelSize == entry.style.pixelSize) return entry;
         // While a scale animation shrinks the text, the sharper texture it has is drawn smaller; it is drawn
@@ -658,6 +653,7 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     entry.version = text.version();
     entry.fontSize = text.fontSize;
     entry.wrapLocal = wrapLocal;
+    entry.fitLocal = fitLocal;
     entry.style = style;
     entry.hint = hint;
     entry.localSize = {};

@@ -91,6 +91,7 @@ class TreeRenderer {
         unsigned version = 0;
         int fontSize = 0;
         float wrapLocal = 0;  // the wrap width in local units; 0: no wrap
+        Vec2 fitLocal{};      // the rect it shrinks to fit, in local units; 0: it does not
         TextStyle style{0};
         ScriptHint hint = ScriptHint::Default;  // the language the Text names; Default: the UI's
         SDL_Texture* texture = nullptr;         // nullptr: nothing to draw (empty text)

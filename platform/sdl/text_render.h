@@ -25,11 +25,20 @@ struct TextStyle {
     // Only the horizontal part applies inside the surface; placing the surface in its rect is the caller's.
     TextAlign align = TextAlign::MiddleCenter;
     float lineSpacing = 1.0f;
+    // With both > 0, the pixel size shrinks (to half at most) until the block fits this box and no word is
+    // cut across lines.
+    int fitWidth = 0;
+    int fitHeight = 0;
 };
+
+// How a text is drawn at `scale` screen pixels per local unit, wrapped at `wrapLocal` local units (0: not
+// wrapped), fitted to its element's rect when it shrinks to fit.
+TextStyle StyleFor(const Text& text, Vec2 scale, float wrapLocal);
 
 class TextLayouter;
 struct TextRun;
 struct FontSpec;
+struct TextLayout;
 
 // Not thread-safe: fonts are shared and stateful, so text is laid out and drawn on the drawing thread.
 class TextRenderer {
@@ -56,6 +65,9 @@ class TextRenderer {
     // "NotoSansCJK-Regular.ttc#1"); an empty name marks characters that no font of the chain has.
     std::vector<std::string> FontsUsed(std::string_view utf8, ScriptHint hint = ScriptHint::Default);
 
+    // The pixel size Render draws the text at: the style's own, or smaller when it shrinks to fit.
+    int FittedPixelSize(std::string_view utf8, const TextStyle& style, ScriptHint hint = ScriptHint::Default);
+
     // Fonts opened at a caption's size so far: each costs about half a millisecond.
     long fontsOpened() const { return chain_.opened(); }
 
@@ -63,6 +75,7 @@ class TextRenderer {
     const std::string& error() const;  // names every font file that did not open; empty when all did
 
   private:
+    TextLayout LayOutFitted(std::u32string_view text, const TextStyle& style, ScriptHint hint);
     void DrawRun(SDL_Surface* canvas, const TextRun& run, int left, int top, const FontSpec& face);
 
     FontChain chain_;
