@@ -50,9 +50,14 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         err << "quorvel: the level editor is not built yet\n";
         return 2;
     }
-    if (options.lang && !System::SetLanguageOverride(*options.lang)) {
-        err << "quorvel: unknown language code \"" << *options.lang << "\"\n" << Usage();
-        return 2;
+    if (options.lang) {
+        if (!System::SetLanguageOverride(*options.lang)) {
+            err << "quorvel: \"" << *options.lang << "\" is not a language code\n" << Usage();
+            return 2;
+        }
+        // As on a device in a language the game has no words for.
+        if (System::GetSystemLanguage() == SystemLanguage::Unknown)
+            err << "quorvel: no language is known by \"" << *options.lang << "\"; the game shows English\n";
     }
     if (options.stageDb) {
         auto text = Files::ReadText(*options.stageDb);

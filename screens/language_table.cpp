@@ -52,6 +52,10 @@ class Reader {
     [[noreturn]] void Fail(const std::string& what) const {
         throw LanguageTableError(std::string(file_) + ":" + std::to_string(line_) + ": " + what);
     }
+    // A fault of the whole file, at no line of its own.
+    [[noreturn]] void FailFile(const std::string& what) const {
+        throw LanguageTableError(std::string(file_) + ": " + what);
+    }
 
     void Line(std::string_view text, int number) {
         line_ = number;
@@ -65,9 +69,9 @@ class Reader {
     }
 
     std::map<std::string, std::array<std::string, LanguageTable::kLanguageCount>, std::less<>> Finish() {
-        if (columns_.empty()) Fail("no header line of language codes");
+        if (columns_.empty()) FailFile("no header line of language codes");
         for (std::string_view key : keys_)
-            if (!rows_.contains(key)) Fail("no row for \"" + std::string(key) + "\"");
+            if (!rows_.contains(key)) FailFile("no row for \"" + std::string(key) + "\"");
         return std::move(rows_);
     }
 

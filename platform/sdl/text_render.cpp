@@ -91,8 +91,11 @@ void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int left, int top, bool p
 // A caption that shrinks to fit gives up at this share of its size: smaller, it would not be read.
 constexpr double kSmallestFitShare = 0.5;
 
-bool Fits(const TextLayout& layout, const TextStyle& style) {
-    return layout.width <= style.fitWidth && layout.height <= style.fitHeight && !layout.cutWord;
+// A single line is as tall as its fonts make it, and scripts with tall marks (Arabic, Thai) have taller
+// lines than the Latin ones a rect is drawn for: only lines stacked must fit the rect's height.
+bool LayoutFits(const TextLayout& layout, int boxWidth, int boxHeight) {
+    const bool heightFits = layout.lines.size() <= 1 || layout.height <= boxHeight;
+    return layout.width <= boxWidth && heightFits && !layout.cutWord;
 }
 
 int AlignedLeft(TextAlign align, int canvasWidth, int lineWidth) {
@@ -115,14 +118,14 @@ int AlignedLeft(TextAlign align, int canvasWidth, int lineWidth) {
 
 }  // namespace
 
-TextStyle StyleFor(const Text& text, Vec2 scale, float wrapLocal) {
+TextStyle StyleFor(const Text& text, Vec2 scale, Vec2 localSize) {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale.y)));
+    const float wrapLocal = text.wrap ? localSize.x : 0;
     const int wrapWidth = wrapLocal > 0 ? std::max(1, static_cast<int>(std::lround(wrapLocal * scale.x))) : 0;
     TextStyle style{pixelSize, text.bold, wrapWidth, text.align, text.lineSpacing};
-    if (text.shrinkToFit && text.element()) {
-        const Vec2 size = text.element()->size();
-        style.fitWidth = std::max(1, static_cast<int>(std::lround(size.x * scale.x)));
-        style.fitHeight = std::max(1, static_cast<int>(std::lround(size.y * scale.y)));
+    if (text.shrinkToFit) {
+        style.fitWidth = std::max(1, static_cast<int>(std::lround(localSize.x * scale.x)));
+        style.fitHeight = std::max(1, static_cast<int>(std::lround(localSize.y * scale.y)));
     }
     return style;
 }
@@ -147,7 +150,8 @@ const std::string& TextRenderer::error() const {
 
 TextLayout TextRenderer::LayOutFitted(std::u32string_view text, const TextStyle& style, ScriptHint hint) {
     TextLayout layout = layouter_->LayOut(text, style, hint);
-    if (style.fitWidth <= 0 || style.fitHeight <= 0 || Fits(layout, style)) return layout;
+    if (style.fitWidth <= 0 || style.fitHeight <= 0 || LayoutFits(layout, style.fitWidth, style.fitHeight))
+        return layout;
     // The largest size that fits, by halving the range: sizes that fit form one run up from the smallest.
     TextStyle trial = style;
     int low = std::max(1, static_cast<int>(std::lround(style.pixelSize * kSmallestFitShare)));
@@ -156,7 +160,7 @@ TextLayout TextRenderer::LayOutFitted(std::u32string_view text, const TextStyle&
     while (low <= high) {
         trial.pixelSize = (low + high) / 2;
         TextLayout candidate = layouter_->LayOut(text, trial, hint);
-        if (Fits(candidate, style)) {
+        if (LayoutFits(candidate, style.fitWidth, style.fitHeight)) {
             best = std::move(candidate);
             low = trial.pixelSize + 1;
         } else {
@@ -167,6 +171,12 @@ TextLayout TextRenderer::LayOutFitted(std::u32string_view text, const TextStyle&
     // Not even the smallest size fits: it is drawn at that size, overflowing as little as it can.
     trial.pixelSize = std::max(1, static_cast<int>(std::lround(style.pixelSize * kSmallestFitShare)));
     return layouter_->LayOut(text, trial, hint);
+}
+
+bool TextRenderer::Fits(std::string_view utf8, const TextStyle& style, ScriptHint hint, int boxWidth,
+                        int boxHeight) {
+    if (utf8.empty() || !ok()) return true;
+    return LayoutFits(LayOutFitted(DecodeUtf8(utf8), style, hint), boxWidth, boxHeight);
 }
 
 int TextRenderer::FittedPixelSize(std::string_view utf8, const TextStyle& style, ScriptHint hint) {

@@ -25,15 +25,15 @@ struct TextStyle {
     // Only the horizontal part applies inside the surface; placing the surface in its rect is the caller's.
     TextAlign align = TextAlign::MiddleCenter;
     float lineSpacing = 1.0f;
-    // With both > 0, the pixel size shrinks (to half at most) until the block fits this box and no word is
-    // cut across lines.
+    // With both > 0, the pixel size shrinks (to half at most) until the block fits this box (a single line
+    // its width) and no word is cut across lines.
     int fitWidth = 0;
     int fitHeight = 0;
 };
 
-// How a text is drawn at `scale` screen pixels per local unit, wrapped at `wrapLocal` local units (0: not
-// wrapped), fitted to its element's rect when it shrinks to fit.
-TextStyle StyleFor(const Text& text, Vec2 scale, float wrapLocal);
+// How a text is drawn at `scale` screen pixels per local unit in a rect of `localSize` local units: wrapped
+// at its width when the text wraps, fitted to it when it shrinks to fit.
+TextStyle StyleFor(const Text& text, Vec2 scale, Vec2 localSize);
 
 class TextLayouter;
 struct TextRun;
@@ -65,6 +65,9 @@ class TextRenderer {
     // "NotoSansCJK-Regular.ttc#1"); an empty name marks characters that no font of the chain has.
     std::vector<std::string> FontsUsed(std::string_view utf8, ScriptHint hint = ScriptHint::Default);
 
+    // Whether the text as Render draws it (shrunk when its style says so) fits a box of this many pixels: a
+    // single line its width, lines stacked its height too, with no word cut across lines.
+    bool Fits(std::string_view utf8, const TextStyle& style, ScriptHint hint, int boxWidth, int boxHeight);
     // The pixel size Render draws the text at: the style's own, or smaller when it shrinks to fit.
     int FittedPixelSize(std::string_view utf8, const TextStyle& style, ScriptHint hint = ScriptHint::Default);
 
