@@ -110,6 +110,20 @@ TEST(StartUpTest, ADamagedSceneFileIsReportedInOneLineAndTheProgramExitsWithStat
     }
 }
 
+// A language the game has no words for is what a device in it gets: English, said once.
+TEST(StartUpTest, AnUnknownLanguageStartsInEnglish) {
+    test::TempDir dir;
+    const ProgramRun run =
+        test::RunProgram("--headless --data-dir " + (dir.path() / "data").string() + " --lang tlh --script -",
+                         "wait 8\nstate\n", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "quorvel: no language is known by \"tlh\"; the game shows English\n");
+    ASSERT_EQ(run.answers.size(), 2u);
+    const auto& local = run.answers[1]["state"]["LocalManager"];
+    EXPECT_EQ(local["langType"], 0);
+    EXPECT_EQ(local["textPlayGameButton"][0], "Play");
+}
+
 // A caption table that lost a row, or a format its number, stops the start before any window opens.
 TEST(StartUpTest, ADamagedCaptionTableIsReportedInOneLineAndTheProgramExitsWithStatusOne) {
     test::TempDir dir;
