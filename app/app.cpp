@@ -16,6 +16,8 @@
 #include "platform/system.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "screens/local_formats.h"
+#include "screens/local_manager.h"
 
 namespace qv {
 
@@ -48,9 +50,14 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         err << "quorvel: the level editor is not built yet\n";
         return 2;
     }
-    if (options.lang && !System::SetLanguageOverride(*options.lang)) {
-        err << "quorvel: unknown language code \"" << *options.lang << "\"\n" << Usage();
-        return 2;
+    if (options.lang) {
+        if (!System::SetLanguageOverride(*options.lang)) {
+            err << "quorvel: \"" << *options.lang << "\" is not a language code\n" << Usage();
+            return 2;
+        }
+        // As on a device in a language the game has no words for.
+        if (System::GetSystemLanguage() == SystemLanguage::Unknown)
+            err << "quorvel: no language is known by \"" << *options.lang << "\"; the game shows English\n";
     }
     if (options.stageDb) {
         auto text = Files::ReadText(*options.stageDb);
@@ -59,6 +66,14 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
         Files::UseStageText(std::move(*text));
+    }
+    try {
+        // Read before any window opens, so a broken table is one message at start, not a failed scene.
+        LocalManager::Captions();
+        LoadFormats();
+    } catch (const LanguageTableError& e) {
+        err << "quorvel: " << e.what() << "\n";
+        return 1;
     }
     if (options.play) {
         const int stages = PlayableStages(Files::BuiltinStageText());

@@ -384,7 +384,7 @@ json ScriptRunner::Window(const std::string& size) {
 }
 
 json ScriptRunner::Lang(const std::string& code) {
-    if (!System::SetLanguageOverride(code)) return Error("unknown language code \"" + code + "\"");
+    if (!System::SetLanguageOverride(code)) return Error("\"" + code + "\" is not a language code");
     return {{"ok", true}, {"language", System::LanguageCode(System::GetSystemLanguage())}};
 }
 

@@ -166,7 +166,7 @@ void BM_PrepareHiddenTexts(benchmark::State& state) {
             const std::optional<ShownPlace> place = PlaceWhenShown(*text->element());
             if (!place) continue;
             const auto start = std::chrono::steady_clock::now();
-            sdl::PrepareText(*text, place->scale, text->wrap ? place->size.x : 0, fonts);
+            sdl::PrepareText(*text, place->scale, place->size, fonts);
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             total += seconds;

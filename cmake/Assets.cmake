@@ -24,17 +24,17 @@ set(QV_GENERATED_SOURCES)
 qv_embed_text(${CMAKE_SOURCE_DIR}/data/TileStageDB.csv kBuiltinStageText)
 qv_embed_text(${CMAKE_SOURCE_DIR}/config/quorvel.json kBuiltinConfigText)
 
-# Scene layouts and the files they include, copied with their folders so a build tree is self-contained.
-file(GLOB_RECURSE QV_SCENE_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets/scenes
-    ${CMAKE_SOURCE_DIR}/assets/scenes/*.json)
-set(QV_SCENE_OUTPUTS)
-foreach(scene ${QV_SCENE_FILES})
+# Scene layouts and the files they include, and the captions and number formats of every language,
+# copied with their folders so a build tree is self-contained.
+file(GLOB_RECURSE QV_COPIED_ASSETS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets
+    ${CMAKE_SOURCE_DIR}/assets/scenes/*.json ${CMAKE_SOURCE_DIR}/assets/text/*.tsv)
+set(QV_COPIED_OUTPUTS)
+foreach(asset ${QV_COPIED_ASSETS})
     add_custom_command(
-        OUTPUT ${QV_ASSET_DIR}/scenes/${scene}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/scenes/${scene}
-                ${QV_ASSET_DIR}/scenes/${scene}
-        DEPENDS ${CMAKE_SOURCE_DIR}/assets/scenes/${scene})
-    list(APPEND QV_SCENE_OUTPUTS ${QV_ASSET_DIR}/scenes/${scene})
+        OUTPUT ${QV_ASSET_DIR}/${asset}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/${asset} ${QV_ASSET_DIR}/${asset}
+        DEPENDS ${CMAKE_SOURCE_DIR}/assets/${asset})
+    list(APPEND QV_COPIED_OUTPUTS ${QV_ASSET_DIR}/${asset})
 endforeach()
 
 # Generated pictures: the art generator draws them from Debian's fonts.
@@ -62,4 +62,4 @@ add_custom_command(
     DEPENDS soundgen
     COMMENT "Rendering the game's sounds")
 
-add_custom_target(qv_assets ALL DEPENDS ${QV_SCENE_OUTPUTS} ${QV_ART_STAMP} ${QV_SOUND_STAMP})
+add_custom_target(qv_assets ALL DEPENDS ${QV_COPIED_OUTPUTS} ${QV_ART_STAMP} ${QV_SOUND_STAMP})

@@ -99,6 +99,13 @@ class Fields {
         if (binder_) binder_->BindInScene(path, field);
         if (out_) (*out_)[std::string(name)] = Describe(field);
     }
+    // Every element of the whole scene with this name (a caption the menu and the round both show), none
+    // included.
+    template <class T>
+    void EveryInScene(std::string_view name, std::vector<T*>& field) {
+        if (binder_) binder_->BindAllInScene(name, field);
+        if (out_) (*out_)[std::string(name)] = Describe(field);
+    }
     // A reference the owner sets as it runs (not bound), shown in `state` like a bound one.
     template <class T>
     void Held(std::string_view name, const T& field) {

@@ -61,6 +61,14 @@ Element& Binder::FindInScene(std::string_view path) const {
     throw SceneError(owner_ + ": no element \"" + std::string(path) + "\" in the scene");
 }
 
+std::vector<Element*> Binder::FindAllInScene(std::string_view name) const {
+    std::vector<Element*> found;
+    sceneRoot_.ForEach([&](Element& e) {
+        if (e.name() == name) found.push_back(&e);
+    });
+    return found;
+}
+
 void Binder::BindArray(std::string_view name, std::vector<Element*>& field, size_t expected) const {
     Element& parent = Find(name);
     field.clear();

@@ -67,6 +67,18 @@ class Binder {
     // few managers that fit or switch whole canvases.
     Element& FindInScene(std::string_view path) const;
     void BindInScene(std::string_view path, Element*& field) const { field = &FindInScene(path); }
+    // Every element of the scene with this name, in tree order; none is no error (the caller says what
+    // that means). One that lacks the component throws.
+    std::vector<Element*> FindAllInScene(std::string_view name) const;
+    template <class T>
+    void BindAllInScene(std::string_view name, std::vector<T*>& field) const {
+        field.clear();
+        for (Element* e : FindAllInScene(name)) {
+            T* t = e->Get<T>();
+            if (!t) throw SceneError(owner_ + ": \"" + e->FullPath() + "\" has no " + TypeNameOf<T>());
+            field.push_back(t);
+        }
+    }
     template <class T>
     void BindInScene(std::string_view path, T*& field) const {
         Element& e = FindInScene(path);

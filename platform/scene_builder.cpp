@@ -251,6 +251,7 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              s.Read("fontSize", t.fontSize);
              s.Read("bold", t.bold);
              s.Read("wrap", t.wrap);
+             s.Read("shrinkToFit", t.shrinkToFit);
              s.Read("lineSpacing", t.lineSpacing);
              s.Read("raycastTarget", t.raycastTarget);
              s.Read("lang", t.lang);

@@ -56,8 +56,28 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsTagCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Shaped as a language tag: a first subtag of 2 to 8 letters, then subtags of 1 to 8 letters or digits,
+// joined by '-' or '_'.
+bool IsLanguageTag(std::string_view code) {
+    size_t length = 0;
+    bool first = true;
+    for (size_t i = 0; i <= code.size(); ++i) {
+        const char c = i < code.size() ? code[i] : '-';
+        if (c == '-' || c == '_') {
+            if (length < (first ? 2u : 1u) || length > 8) return false;
+            first = false;
+            length = 0;
+        } else if (IsLetter(c) || (!first && c >= '0' && c <= '9')) {
+            ++length;
+        } else {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Subtags split at '-' or '_', lower case.
@@ -177,11 +197,8 @@ bool SetLanguageOverride(const std::string& code) {
         Current().language.reset();
         return true;
     }
-    for (char c : code)
-        if (!IsTagCharacter(c)) return false;
-    const SystemLanguage language = FromTag(code);
-    if (language == L::Unknown) return false;
-    Current().language = language;
+    if (!IsLanguageTag(code)) return false;
+    Current().language = FromTag(code);
     return true;
 }
 

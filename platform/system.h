@@ -69,7 +69,8 @@ SystemLanguage GetSystemLanguage();
 // The language of a locale name or a language tag: "ko_KR.UTF-8", "zh_TW", "zh-Hans", "pt-BR", "C".
 SystemLanguage LanguageFromLocale(std::string_view locale);
 // `--lang CODE`: a language tag such as "ko", "ja", "zh-Hans", "zh-CN", "zh-TW", "pt-BR"; "" goes back
-// to the locale. False, and no change, for a tag of no known language.
+// to the locale. A tag of a language this list does not know stands for such a device's language
+// (Unknown). False, and no change, for a code not shaped as a language tag.
 bool SetLanguageOverride(const std::string& code);
 // The language's tag ("ko", "zh-Hans", "zh-Hant", "zh" for Chinese of no script); "" for Unknown.
 std::string LanguageCode(SystemLanguage language);

@@ -56,7 +56,7 @@ std::optional<ShownPlace> PlaceWhenShown(const Element& e) {
 
 void PrepareHiddenText(const Text& text) {
     if (const std::optional<ShownPlace> place = PlaceWhenShown(*text.element()))
-        sdl::PrepareText(text, place->scale, text.wrap ? place->size.x : 0);
+        sdl::PrepareText(text, place->scale, place->size);
 }
 
 }  // namespace qv

@@ -173,6 +173,7 @@ void Text::WriteJson(json& out) const {
     out["bold"] = bold;
     out["align"] = Name(align);
     out["wrap"] = wrap;
+    out["shrinkToFit"] = shrinkToFit;
     out["lineSpacing"] = lineSpacing;
     out["raycastTarget"] = raycastTarget;
     out["lang"] = lang;

@@ -67,6 +67,10 @@ class Text : public Component {
     bool bold = false;
     Align align = Align::MiddleCenter;
     bool wrap = true;
+    // Drawn smaller, down to half its size, when at its size it would not fit its rect: a single line its
+    // width, lines stacked its height too, and no word cut across lines. For a caption that some language
+    // words longer than its widget allows.
+    bool shrinkToFit = false;
     float lineSpacing = 1;
     bool raycastTarget = false;
     // Language whose Han characters to prefer ("ja", "ko", "zh-Hans", "zh-Hant"); empty: the UI's language.

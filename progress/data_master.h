@@ -32,8 +32,6 @@ struct DataMaster {
 
     // The UI language of a system language; no system language selects Hindi.
     static LanguageType LanguageOf(SystemLanguage language);
-    // The UI language of this run, chosen from the device's language.
-    static LanguageType CurrentLanguage() { return LanguageOf(System::GetSystemLanguage()); }
 };
 
 }  // namespace qv

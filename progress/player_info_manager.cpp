@@ -11,6 +11,7 @@
 #include "progress/data_master.h"
 #include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
+#include "screens/local_formats.h"
 #include "screens/menu_manager.h"
 #include "services/audio_manager.h"
 
@@ -27,33 +28,6 @@ constexpr int kFirstLoginItemCount = 5;
 // The round's option popup, where the game's two switch icons are.
 const std::string kGameOptionSwitches =
     "BoardCamera/GameCanvas/objPopupOption/imagePopupOptionPanel/objGameSwitches";
-
-std::string DefaultUserId(SystemLanguage language) {
-    switch (language) {
-        case SystemLanguage::Korean:
-            return "플레이어";
-        case SystemLanguage::Japanese:
-            return "プレイヤー";
-        case SystemLanguage::Spanish:
-            return "Jugador";
-        case SystemLanguage::Portuguese:
-            return "Jogador";
-        case SystemLanguage::Russian:
-            return "Игрок";
-        case SystemLanguage::Italian:
-            return "Giocatore";
-        case SystemLanguage::German:
-            return "Spieler";
-        case SystemLanguage::French:
-            return "Joueur";
-        case SystemLanguage::Indonesian:
-            return "Pemain";
-        case SystemLanguage::Arabic:
-            return "لاعب";
-        default:
-            return "Player";
-    }
-}
 
 }  // namespace
 
@@ -134,7 +108,7 @@ void PlayerInfoManager::Init() {
         ItemCountRef(n) = keys::ItemCount.ReadWithin(n, 0, iItemCountMax);
 
     userId = keys::UserID.Read();
-    if (userId.empty()) userId = DefaultUserId(System::GetSystemLanguage());
+    if (userId.empty()) userId = DefaultUserId(DataMaster::LanguageOf(System::GetSystemLanguage()));
 
     if (keys::FirstLogin.Read() == 0) {
         for (int n = 1; n <= iItemCount; ++n) {

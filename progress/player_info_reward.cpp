@@ -8,6 +8,8 @@
 #include "progress/player_info_manager.h"
 #include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
+#include "screens/local_formats.h"
+#include "screens/local_manager.h"
 #include "services/ad_manager.h"
 
 namespace qv {
@@ -30,34 +32,6 @@ constexpr RewardIconLook kRewardIconLooks[PlayerInfoManager::iItemCount] = {
 
 // The daily bonus's second item, by the stored day of the next claim.
 constexpr int kDailyBonusCounts[] = {5, 1, 1, 2, 2, 3, 3};
-
-std::string ClaimCaption(DataMaster::LanguageType language) {
-    using L = DataMaster::LanguageType;
-    switch (language) {
-        case L::Korean:
-            return "받기";
-        case L::Japanese:
-            return "ゲット";
-        case L::Spanish:
-            return "Reclamar";
-        case L::Portuguese:
-            return "Reivindicar";
-        case L::Russian:
-            return "Требовать";
-        case L::Italian:
-            return "Reclamo";
-        case L::German:
-            return "Beanspruchen";
-        case L::French:
-            return "Prétendre";
-        case L::Indonesian:
-            return "Klaim";
-        case L::Arabic:
-            return "مطالبة";
-        default:
-            return "Claim";
-    }
-}
 
 std::string AmountCaption(int count) {
     return "x" + std::to_string(count);
@@ -94,7 +68,7 @@ void PlayerInfoManager::ShowRewardResultPopup(bool isStarBox, int multiply, int 
         itemIndex = ChooseRewardItem(*imageRewardResult1);
     }
     textRewardResult1->SetText(AmountCaption(multiply));
-    textRewardResultOK->SetText(ClaimCaption(DataMaster::CurrentLanguage()));
+    textRewardResultOK->SetText(RewardClaimCaption(Instance<LocalManager>().langType));
     ChargeItemRewardAd(itemIndex, multiply);
 
     objPopupRewardResult->Show();

@@ -14,7 +14,8 @@
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
-#include "screens/chapter_label.h"
+#include "screens/local_formats.h"
+#include "screens/local_manager.h"
 #include "screens/screen_fit.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
@@ -179,7 +180,7 @@ void MenuManager::RefreshCurrnetStageText() {
     const int last = Instance<PlayerInfoManager>().GetLastStage();
     const int chapter = PlayerInfoManager::GetChapterNum(std::min(last, DataMaster::stageMax - 1));
     const int place = PlayerInfoManager::GetChapterStageNum(chapter, last);
-    textCurrentStage->SetText(ChapterStageLabel(DataMaster::CurrentLanguage(), chapter, place + 1));
+    textCurrentStage->SetText(ChapterStageLabel(Instance<LocalManager>().langType, chapter, place + 1));
 }
 
 void MenuManager::OnClickedStartGameButton() {

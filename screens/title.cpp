@@ -2,7 +2,9 @@
 
 #include "platform/fields.h"
 #include "platform/prefs.h"
+#include "progress/data_master.h"
 #include "progress/stored_keys.h"
+#include "screens/local_manager.h"
 #include "screens/screen_fit.h"
 
 namespace qv {
@@ -39,40 +41,12 @@ void Title::Awake() {
     System::SetVSyncCount(0);
 }
 
-std::string_view Title::NowLoadingCaption(SystemLanguage language) {
-    using L = SystemLanguage;
-    switch (language) {
-        case L::Arabic:
-            return "يتم التحميل الآن";
-        case L::French:
-            return "En cours de chargement";
-        case L::German:
-            return "Lädt";
-        case L::Indonesian:
-            return "Sedang Memuat";
-        case L::Italian:
-            return "In caricamento";
-        case L::Japanese:
-            return "ロード中";
-        case L::Korean:
-            return "로딩 중";
-        case L::Portuguese:
-            return "Agora carregando";
-        case L::Russian:
-            return "Сейчас загружается";
-        case L::Spanish:
-            return "Cargando";
-        case L::Thai:
-            return "กำลังโหลด";
-        case L::Vietnamese:
-            return "Đang tải";
-        case L::ChineseSimplified:
-            return "载入中";
-        case L::ChineseTraditional:
-            return "載入中";
-        default:
-            return "Now Loading";
-    }
+std::string Title::NowLoadingCaption(SystemLanguage language) {
+    // Chinese of no script has no caption of its own here, unlike the main scene's choice of language.
+    const DataMaster::LanguageType column = language == SystemLanguage::Chinese
+                                                ? DataMaster::LanguageType::English
+                                                : DataMaster::LanguageOf(language);
+    return LocalManager::Captions().Get("textNowLoadingMenu", column);
 }
 
 void Title::Start() {
@@ -83,7 +57,7 @@ void Title::Start() {
 
     isRequireAgreement = false;
     const SystemLanguage language = System::GetSystemLanguage();
-    textNowLoading->SetText(std::string(NowLoadingCaption(language)));
+    textNowLoading->SetText(NowLoadingCaption(language));
 
     if (language == SystemLanguage::Korean) isRequireAgreement = keys::Agreement.Read() == 0;
 

@@ -2,6 +2,7 @@
 // The title scene's controller: stores the screen ratio, shows the loading caption in the system
 // language, asks Korean-language players once for the two agreements, and loads the main scene.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,8 @@ class Title : public Behaviour, public SingleInstance<Title> {
     void Update() override;
 
     void OnClickedAgreementOKButton(int index);
-    static std::string_view NowLoadingCaption(SystemLanguage language);
+    // The loading caption of the captions table, by the system language.
+    static std::string NowLoadingCaption(SystemLanguage language);
 
     CanvasScaler* canvasScaler = nullptr;
     Image* imageLoadingBar = nullptr;

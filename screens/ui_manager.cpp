@@ -9,7 +9,8 @@
 #include "platform/ui.h"
 #include "progress/data_master.h"
 #include "progress/player_info_manager.h"
-#include "screens/chapter_label.h"
+#include "screens/local_formats.h"
+#include "screens/local_manager.h"
 
 namespace qv {
 
@@ -114,7 +115,7 @@ void UIManager::SetCurrentStageText(int stageNum) {
     // The place in the chapter is that of the stage in play, whatever stage was passed.
     const int place =
         PlayerInfoManager::GetChapterStageNum(chapter, Instance<PlayerInfoManager>().currentStageNum);
-    const std::string label = ChapterStageLabel(DataMaster::CurrentLanguage(), chapter, place);
+    const std::string label = ChapterStageLabel(Instance<LocalManager>().langType, chapter, place);
     textClearStage->SetText(label);
     textCurrentStage->SetText(label);
 }

@@ -11,7 +11,8 @@
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
-#include "screens/chapter_label.h"
+#include "screens/local_formats.h"
+#include "screens/local_manager.h"
 #include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
 #include "services/audio_manager.h"
@@ -97,7 +98,7 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     const int first = rules::ChapterStart(chapter);
     const int size = rules::ChapterLength(chapter);
     // Until the chapter pictures exist, the card where the picture goes names the chapter.
-    textClearChapterTitle->SetText(ChapterLabel(DataMaster::CurrentLanguage(), chapter));
+    textClearChapterTitle->SetText(ChapterLabel(Instance<LocalManager>().langType, chapter));
     ShowChapterProgress(player.GetLastStage() + (isNewClear ? 0 : 1) - first, size);
 
     if (isNewClear) {

@@ -113,14 +113,6 @@ ScriptHint HintFor(std::string_view lang) {
     return ScriptHint::Default;
 }
 
-// How a text is drawn at `scale` screen pixels per local unit, wrapped at `wrapLocal` local units (0: not
-// wrapped).
-TextStyle StyleFor(const Text& text, Vec2 scale, float wrapLocal) {
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale.y)));
-    const int wrapWidth = wrapLocal > 0 ? std::max(1, static_cast<int>(std::lround(wrapLocal * scale.x))) : 0;
-    return TextStyle{pixelSize, text.bold, wrapWidth, text.align, text.lineSpacing};
-}
-
 // A text that names no language follows the UI's, looked up only when it is drawn: a change of language
 // changes the captions too.
 ScriptHint FaceFor(const Text& text) {
@@ -129,10 +121,10 @@ ScriptHint FaceFor(const Text& text) {
 
 }  // namespace
 
-void PrepareText(const Text& text, Vec2 scale, float wrapLocal, TextRenderer& fonts) {
+void PrepareText(const Text& text, Vec2 scale, Vec2 localSize, TextRenderer& fonts) {
     if (scale.x <= 0 || scale.y <= 0) return;
     // Wrapped as it will be: a word on a line of its own may take another font than it does inside a run.
-    SDL_FreeSurface(fonts.Render(text.text(), StyleFor(text, scale, wrapLocal), FaceFor(text)));
+    SDL_FreeSurface(fonts.Render(text.text(), StyleFor(text, scale, localSize), FaceFor(text)));
 }
 
 bool TreeRenderer::SameFit(const Fitted& a, const Fitted& b) {
@@ -409,8 +401,7 @@ void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color,
     // past it enlarges the texture by a few percent, too little to blur. A text that shrinks to its end by
     // more than that (a stamp) is drawn at its size now, and shrinking reuses it as for any text.
     const bool settlesLarger = settle.x * kMostEnlarged >= 1 && settle.y * kMostEnlarged >= 1;
-    const TextTexture& t =
-        TextureFor(text, settlesLarger ? scale * settle : scale, text.wrap ? e.size().x : 0);
+    const TextTexture& t = TextureFor(text, settlesLarger ? scale * settle : scale, e.size());
     if (!t.texture) return;
 
     // The block of lines, in local units, placed in the rect by the alignment; it may overflow the rect.
@@ -631,17 +622,21 @@ void TreeRenderer::Destroy(SpriteTexture& entry) {
     entry.texture = entry.fitted.texture = nullptr;
 }
 
-const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2 scale, float wrapLocal) {
+const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2 scale, Vec2 localSize) {
     TextTexture& entry = texts_[&text];
     entry.lastUsed = frame_;
-    const TextStyle style = StyleFor(text, scale, wrapLocal);
+    const TextStyle style = StyleFor(text, scale, localSize);
+    const float wrapLocal = text.wrap ? localSize.x : 0;
     const int pixelSize = style.pixelSize;
     const ScriptHint hint = HintFor(text.lang);
     const TextAlign align = text.align;
+    // The rect a text shrinks to fit, in local units, so a scale animation does not count as a new rect.
+    const Vec2 fitLocal = text.shrinkToFit ? localSize : Vec2{};
     const bool sameText = entry.version == text.version() && entry.fontSize == text.fontSize &&
                           entry.wrapLocal == wrapLocal && entry.style.bold == text.bold &&
                           entry.style.align == align && entry.style.lineSpacing == text.lineSpacing &&
-                          entry.hint == hint && entry.style.pixelSize > 0 && entry.text == text.text();
+                          entry.hint == hint && entry.fitLocal == fitLocal && entry.style.pixelSize > 0 &&
+                          entry.text == text.text();
     if (sameText) {
         if (pixelSize == entry.style.pixelSize) return entry;
         // While a scale animation shrinks the text, the sharper texture it has is drawn smaller; it is drawn
@@ -658,6 +653,7 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     entry.version = text.version();
     entry.fontSize = text.fontSize;
     entry.wrapLocal = wrapLocal;
+    entry.fitLocal = fitLocal;
     entry.style = style;
     entry.hint = hint;
     entry.localSize = {};

@@ -17,12 +17,12 @@
 
 namespace qv::sdl {
 
-// Lays out and rasterises the text once as it is drawn at `scale` screen pixels per local unit, wrapped at
-// `wrapLocal` local units (0: not wrapped), and drops the pixels: what stays is the fonts it opened at that
+// Lays out and rasterises the text once as it is drawn at `scale` screen pixels per local unit in a rect of
+// `localSize` local units, and drops the pixels: what stays is the fonts it opened at that
 // size and the glyphs they loaded, so the frame that first shows the text costs what a later showing does.
 // The fonts are those every renderer draws with, unless others are given (a benchmark's, so that each run
 // starts with none open).
-void PrepareText(const Text& text, Vec2 scale, float wrapLocal, TextRenderer& fonts = TextRenderer::Get());
+void PrepareText(const Text& text, Vec2 scale, Vec2 localSize, TextRenderer& fonts = TextRenderer::Get());
 
 class TreeRenderer {
   public:
@@ -91,6 +91,7 @@ class TreeRenderer {
         unsigned version = 0;
         int fontSize = 0;
         float wrapLocal = 0;  // the wrap width in local units; 0: no wrap
+        Vec2 fitLocal{};      // the rect it shrinks to fit, in local units; 0: it does not
         TextStyle style{0};
         ScriptHint hint = ScriptHint::Default;  // the language the Text names; Default: the UI's
         SDL_Texture* texture = nullptr;         // nullptr: nothing to draw (empty text)
@@ -136,7 +137,7 @@ class TreeRenderer {
     SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false);
     SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
-    const TextTexture& TextureFor(const Text& text, Vec2 scale, float wrapLocal);
+    const TextTexture& TextureFor(const Text& text, Vec2 scale, Vec2 localSize);
     void ForgetUnused();
     static void Destroy(SpriteTexture& entry);
 

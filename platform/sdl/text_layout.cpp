@@ -126,7 +126,7 @@ int TextLayouter::Width(std::u32string_view line, Direction paragraph, const Fon
 }
 
 std::vector<TextLayouter::Segment> TextLayouter::Wrap(std::u32string_view paragraph, Direction direction,
-                                                      const FontSpec& face, int wrapWidth) {
+                                                      const FontSpec& face, int wrapWidth, bool& cutWord) {
     const std::size_t n = paragraph.size();
     if (wrapWidth <= 0 || n == 0) return {{0, n}};
     // A line is measured as the sum of its pieces between break places, each piece shaped once (the piece
@@ -175,7 +175,10 @@ std::vector<TextLayouter::Segment> TextLayouter::Wrap(std::u32string_view paragr
     while (true) {
         std::size_t end = furthest(CanBreakBefore);
         // A word wider than the line is cut between characters rather than drawn past the edge.
-        if (end == 0) end = furthest(IsClusterStart);
+        if (end == 0) {
+            end = furthest(IsClusterStart);
+            cutWord = true;
+        }
         if (end == 0) {
             end = start + 1;  // not even one character fits: it gets a line of its own
             while (end < n && !IsClusterStart(paragraph, end))
@@ -196,7 +199,7 @@ TextLayout TextLayouter::LayOut(std::u32string_view text, const TextStyle& style
     int top = 0;
     for (std::u32string_view paragraph : Paragraphs(clean)) {
         Direction direction = ParagraphDirection(paragraph);
-        for (const Segment& s : Wrap(paragraph, direction, layout.face, style.wrapWidth)) {
+        for (const Segment& s : Wrap(paragraph, direction, layout.face, style.wrapWidth, layout.cutWord)) {
             TextLine line = ShapeLine(paragraph.substr(s.begin, s.end - s.begin), direction, layout.face);
             line.top = top;
             int height = line.ascent + line.descent;

@@ -43,6 +43,7 @@ struct TextLayout {
     FontSpec face;
     int width = 0;
     int height = 0;
+    bool cutWord = false;  // a word wider than the wrap width was cut between its characters
 };
 
 class TextLayouter {
@@ -62,7 +63,7 @@ class TextLayouter {
     void MeasureRun(TextRun& run, const FontSpec& face);
     int Width(std::u32string_view line, Direction paragraph, const FontSpec& face);
     std::vector<Segment> Wrap(std::u32string_view paragraph, Direction direction, const FontSpec& face,
-                              int wrapWidth);
+                              int wrapWidth, bool& cutWord);
 
     FontChain& fonts_;
 };

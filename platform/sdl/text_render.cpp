@@ -1,7 +1,9 @@
 #include "platform/sdl/text_render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "platform/sdl/text_layout.h"
 
@@ -86,6 +88,16 @@ void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int left, int top, bool p
     }
 }
 
+// A caption that shrinks to fit gives up at this share of its size: smaller, it would not be read.
+constexpr double kSmallestFitShare = 0.5;
+
+// A single line is as tall as its fonts make it, and scripts with tall marks (Arabic, Thai) have taller
+// lines than the Latin ones a rect is drawn for: only lines stacked must fit the rect's height.
+bool LayoutFits(const TextLayout& layout, int boxWidth, int boxHeight) {
+    const bool heightFits = layout.lines.size() <= 1 || layout.height <= boxHeight;
+    return layout.width <= boxWidth && heightFits && !layout.cutWord;
+}
+
 int AlignedLeft(TextAlign align, int canvasWidth, int lineWidth) {
     switch (align) {
         case TextAlign::UpperLeft:
@@ -106,6 +118,18 @@ int AlignedLeft(TextAlign align, int canvasWidth, int lineWidth) {
 
 }  // namespace
 
+TextStyle StyleFor(const Text& text, Vec2 scale, Vec2 localSize) {
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale.y)));
+    const float wrapLocal = text.wrap ? localSize.x : 0;
+    const int wrapWidth = wrapLocal > 0 ? std::max(1, static_cast<int>(std::lround(wrapLocal * scale.x))) : 0;
+    TextStyle style{pixelSize, text.bold, wrapWidth, text.align, text.lineSpacing};
+    if (text.shrinkToFit) {
+        style.fitWidth = std::max(1, static_cast<int>(std::lround(localSize.x * scale.x)));
+        style.fitHeight = std::max(1, static_cast<int>(std::lround(localSize.y * scale.y)));
+    }
+    return style;
+}
+
 TextRenderer& TextRenderer::Get() {
     static TextRenderer renderer(NotoFontChain());
     return renderer;
@@ -124,15 +148,51 @@ const std::string& TextRenderer::error() const {
     return chain_.error();
 }
 
+TextLayout TextRenderer::LayOutFitted(std::u32string_view text, const TextStyle& style, ScriptHint hint) {
+    TextLayout layout = layouter_->LayOut(text, style, hint);
+    if (style.fitWidth <= 0 || style.fitHeight <= 0 || LayoutFits(layout, style.fitWidth, style.fitHeight))
+        return layout;
+    // The largest size that fits, by halving the range: sizes that fit form one run up from the smallest.
+    TextStyle trial = style;
+    int low = std::max(1, static_cast<int>(std::lround(style.pixelSize * kSmallestFitShare)));
+    int high = style.pixelSize - 1;
+    std::optional<TextLayout> best;
+    while (low <= high) {
+        trial.pixelSize = (low + high) / 2;
+        TextLayout candidate = layouter_->LayOut(text, trial, hint);
+        if (LayoutFits(candidate, style.fitWidth, style.fitHeight)) {
+            best = std::move(candidate);
+            low = trial.pixelSize + 1;
+        } else {
+            high = trial.pixelSize - 1;
+        }
+    }
+    if (best) return std::move(*best);
+    // Not even the smallest size fits: it is drawn at that size, overflowing as little as it can.
+    trial.pixelSize = std::max(1, static_cast<int>(std::lround(style.pixelSize * kSmallestFitShare)));
+    return layouter_->LayOut(text, trial, hint);
+}
+
+bool TextRenderer::Fits(std::string_view utf8, const TextStyle& style, ScriptHint hint, int boxWidth,
+                        int boxHeight) {
+    if (utf8.empty() || !ok()) return true;
+    return LayoutFits(LayOutFitted(DecodeUtf8(utf8), style, hint), boxWidth, boxHeight);
+}
+
+int TextRenderer::FittedPixelSize(std::string_view utf8, const TextStyle& style, ScriptHint hint) {
+    if (utf8.empty() || !ok()) return style.pixelSize;
+    return LayOutFitted(DecodeUtf8(utf8), style, hint).face.pixelSize;
+}
+
 std::pair<int, int> TextRenderer::Measure(std::string_view utf8, const TextStyle& style, ScriptHint hint) {
     if (utf8.empty() || !ok()) return {0, 0};
-    TextLayout layout = layouter_->LayOut(DecodeUtf8(utf8), style, hint);
+    TextLayout layout = LayOutFitted(DecodeUtf8(utf8), style, hint);
     return {std::max(1, layout.width), std::max(1, layout.height)};
 }
 
 SDL_Surface* TextRenderer::Render(std::string_view utf8, const TextStyle& style, ScriptHint hint) {
     if (utf8.empty() || !ok()) return nullptr;
-    TextLayout layout = layouter_->LayOut(DecodeUtf8(utf8), style, hint);
+    TextLayout layout = LayOutFitted(DecodeUtf8(utf8), style, hint);
     SurfacePtr canvas = NewCanvas(std::max(1, layout.width), std::max(1, layout.height));
     if (!canvas) return nullptr;
     for (const TextLine& line : layout.lines) {

@@ -25,11 +25,20 @@ struct TextStyle {
     // Only the horizontal part applies inside the surface; placing the surface in its rect is the caller's.
     TextAlign align = TextAlign::MiddleCenter;
     float lineSpacing = 1.0f;
+    // With both > 0, the pixel size shrinks (to half at most) until the block fits this box (a single line
+    // its width) and no word is cut across lines.
+    int fitWidth = 0;
+    int fitHeight = 0;
 };
+
+// How a text is drawn at `scale` screen pixels per local unit in a rect of `localSize` local units: wrapped
+// at its width when the text wraps, fitted to it when it shrinks to fit.
+TextStyle StyleFor(const Text& text, Vec2 scale, Vec2 localSize);
 
 class TextLayouter;
 struct TextRun;
 struct FontSpec;
+struct TextLayout;
 
 // Not thread-safe: fonts are shared and stateful, so text is laid out and drawn on the drawing thread.
 class TextRenderer {
@@ -56,6 +65,12 @@ class TextRenderer {
     // "NotoSansCJK-Regular.ttc#1"); an empty name marks characters that no font of the chain has.
     std::vector<std::string> FontsUsed(std::string_view utf8, ScriptHint hint = ScriptHint::Default);
 
+    // Whether the text as Render draws it (shrunk when its style says so) fits a box of this many pixels: a
+    // single line its width, lines stacked its height too, with no word cut across lines.
+    bool Fits(std::string_view utf8, const TextStyle& style, ScriptHint hint, int boxWidth, int boxHeight);
+    // The pixel size Render draws the text at: the style's own, or smaller when it shrinks to fit.
+    int FittedPixelSize(std::string_view utf8, const TextStyle& style, ScriptHint hint = ScriptHint::Default);
+
     // Fonts opened at a caption's size so far: each costs about half a millisecond.
     long fontsOpened() const { return chain_.opened(); }
 
@@ -63,6 +78,7 @@ class TextRenderer {
     const std::string& error() const;  // names every font file that did not open; empty when all did
 
   private:
+    TextLayout LayOutFitted(std::u32string_view text, const TextStyle& style, ScriptHint hint);
     void DrawRun(SDL_Surface* canvas, const TextRun& run, int left, int top, const FontSpec& face);
 
     FontChain chain_;

@@ -57,7 +57,7 @@ class ResizeSessionTest : public ::testing::Test {
         }
         if (state["UIManager"]["objPopupOption"]["active"]) {
             ExpectOnScreen("the pause popup", Bounds("imagePopupOptionPanel"));
-            ExpectOnScreen("the pause popup's title", Bounds("imagePopupOptionPanelTitle"));
+            ExpectOnScreen("the pause popup's title", Bounds("textPauseTitle"));
         }
     }
 

@@ -16,6 +16,16 @@ namespace {
 
 using test::ProgramRun;
 
+// An asset folder of the game's own caption tables and nothing else, for a test to put a scene or a table
+// of its own beside them.
+std::filesystem::path AssetsWithCaptions(const test::TempDir& dir) {
+    const std::filesystem::path assets = dir.path() / "assets";
+    std::filesystem::create_directories(assets);
+    std::filesystem::copy(Files::AssetDir() / "text", assets / "text",
+                          std::filesystem::copy_options::recursive);
+    return assets;
+}
+
 TEST(StartUpTest, KoreanFirstRunAgreesAndReachesTheMainScene) {
     test::TempDir dir;
     const std::string shot = (dir.path() / "t.png").string();
@@ -70,7 +80,7 @@ TEST(StartUpTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
         {"--bogus", "unknown option \"--bogus\""},
         {"--window 10", "--window wants WIDTHxHEIGHT"},
         {"--headless --script - --stage-db /nonexistent/stages.csv", "/nonexistent/stages.csv"},
-        {"--headless --script - --lang xx", "unknown language code \"xx\""},
+        {"--headless --script - --lang ko/../en", "\"ko/../en\" is not a language code"},
         {"--headless --script " + dir.path().string(), "\"" + dir.path().string() + "\" is a folder"},
         {"--editor", "the level editor is not built yet"},
     };
@@ -83,7 +93,7 @@ TEST(StartUpTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
 
 TEST(StartUpTest, ADamagedSceneFileIsReportedInOneLineAndTheProgramExitsWithStatusOne) {
     test::TempDir dir;
-    const auto scenes = dir.path() / "assets" / "scenes";
+    const auto scenes = AssetsWithCaptions(dir) / "scenes";
     const std::pair<std::string, std::string> cases[] = {
         {R"({"roots": [{"name": "Splash", "size": [1e400, 0]}]})", ":1:44: number overflow parsing '1e400'"},
         {R"({"roots": [{"name": "Splash", "repeat": {"count": "20", "template": {}}}]})",
@@ -100,6 +110,49 @@ TEST(StartUpTest, ADamagedSceneFileIsReportedInOneLineAndTheProgramExitsWithStat
     }
 }
 
+// A language the game has no words for is what a device in it gets: English, said once.
+TEST(StartUpTest, AnUnknownLanguageStartsInEnglish) {
+    test::TempDir dir;
+    const ProgramRun run =
+        test::RunProgram("--headless --data-dir " + (dir.path() / "data").string() + " --lang tlh --script -",
+                         "wait 8\nstate\n", dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "quorvel: no language is known by \"tlh\"; the game shows English\n");
+    ASSERT_EQ(run.answers.size(), 2u);
+    const auto& local = run.answers[1]["state"]["LocalManager"];
+    EXPECT_EQ(local["langType"], 0);
+    EXPECT_EQ(local["textPlayGameButton"][0], "Play");
+}
+
+// A caption table that lost a row, or a format its number, stops the start before any window opens.
+TEST(StartUpTest, ADamagedCaptionTableIsReportedInOneLineAndTheProgramExitsWithStatusOne) {
+    test::TempDir dir;
+    const std::filesystem::path text = AssetsWithCaptions(dir) / "text";
+    const std::string captions = *Files::ReadText(text / "captions.tsv");
+    const std::string formats = *Files::ReadText(text / "formats.tsv");
+    const size_t quit = captions.find("\ntextQuitOk\t");
+    const struct Case {
+        std::string file, text, message;
+    } cases[] = {
+        {"captions.tsv", captions.substr(0, quit) + captions.substr(captions.find('\n', quit + 1)),
+         "captions.tsv: no row for \"textQuitOk\""},
+        {"formats.tsv", std::string(formats).replace(formats.find("Kapitel {0}-{1}"), 15, "Kapitel {0}-"),
+         "formats.tsv: the \"de\" text of \"StageLabel\" has no {1}"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(text);
+        AssetsWithCaptions(dir);
+        ASSERT_TRUE(Files::WriteText(text / c.file, c.text));
+        const ProgramRun run =
+            test::RunProgram("--headless --data-dir " + (dir.path() / "data").string() + " --script -",
+                             "wait 1\n", dir.path(), "QUORVEL_ASSET_DIR=" + (dir.path() / "assets").string());
+        EXPECT_EQ(run.status, 1) << c.file;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(run.answers.empty());
+    }
+}
+
 // In a window (SDL's offscreen driver, so no display is needed), where the first scene is built on a
 // thread of its own while the window opens: the program shows its first frame, and a damaged scene is
 // reported as without a window.
@@ -111,7 +164,7 @@ TEST(StartUpTest, AWindowShowsTheFirstFrameAndADamagedSceneIsReportedAsHeadless)
     const ProgramRun shown = test::RunProgram(flags, "", dir.path(), window);
     EXPECT_EQ(shown.status, 0) << shown.err;
 
-    const auto scenes = dir.path() / "assets" / "scenes";
+    const auto scenes = AssetsWithCaptions(dir) / "scenes";
     ASSERT_TRUE(Files::WriteText(scenes / "HeadScene.json",
                                  R"({"roots": [{"name": "Splash", "size": [1e400, 0]}]})"));
     const ProgramRun damaged = test::RunProgram(

@@ -103,7 +103,7 @@ TEST_F(SystemTest, TheLocaleVariablesAreReadInPosixOrder) {
     }
 }
 
-TEST_F(SystemTest, LangCodesSetTheLanguageAndUnknownOnesChangeNothing) {
+TEST_F(SystemTest, LangCodesSetTheLanguageAndMalformedOnesChangeNothing) {
     struct Case {
         const char* code;
         std::optional<SystemLanguage> language;  // nullopt: refused
@@ -120,10 +120,13 @@ TEST_F(SystemTest, LangCodesSetTheLanguageAndUnknownOnesChangeNothing) {
         {"pt-BR", L::Portuguese},
         {"EN-us", L::English},
         {"th", L::Thai},
-        {"xx", std::nullopt},
+        // A tag of a language the game does not know stands for a device in that language.
+        {"xx", L::Unknown},
+        {"korean", L::Unknown},
         {"C", std::nullopt},
-        {"POSIX", std::nullopt},
-        {"korean", std::nullopt},
+        {"x-ko", std::nullopt},
+        {"ko-", std::nullopt},
+        {"ko-toolongsubtag", std::nullopt},
         {"ko_KR.UTF-8", std::nullopt},
         {"../ko", std::nullopt},
         {"ko KR", std::nullopt},

@@ -177,6 +177,47 @@ TEST(TextRender, WrappedLinesStayInsideTheWidth) {
     }
 }
 
+// A caption that shrinks to fit is drawn at its own size when it fits, else at the largest size that does
+// (down to half); a single line may be taller than its box, lines stacked may not, and no word is cut.
+TEST(TextRender, ShrinkToFitTakesTheLargestSizeThatFitsTheBox) {
+    struct Case {
+        const char* text;
+        int wrapWidth, boxWidth, boxHeight;
+        bool shrinks, fits;
+    };
+    const Case cases[] = {
+        {"Play", 0, 200, 40, false, true},
+        {"Weiterspielen", 0, 120, 40, true, true},
+        {"Weiterspielen", 120, 120, 40, true, true},  // wrapped, it would be cut mid-word
+        {"Level\nCompleted", 0, 300, 60, true, true},
+        {"Level\nCompleted", 0, 300, 30, true, false},  // not even at half its size
+        {"Unbreakablewordthatiswiderthantheline", 120, 120, 200, true, false},
+        {"اكتمل المستوى", 0, 400, 30, false, true},  // one line, taller than the box by its script's marks
+    };
+    TextRenderer& fonts = TextRenderer::Get();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextStyle style{
+            .pixelSize = 32, .wrapWidth = c.wrapWidth, .fitWidth = c.boxWidth, .fitHeight = c.boxHeight};
+        const int size = fonts.FittedPixelSize(c.text, style);
+        EXPECT_EQ(size < style.pixelSize, c.shrinks) << size;
+        EXPECT_GE(size, style.pixelSize / 2);
+        EXPECT_EQ(fonts.Fits(c.text, style, ScriptHint::Default, c.boxWidth, c.boxHeight), c.fits);
+        Surface s = Draw(c.text, style);
+        ASSERT_TRUE(s);
+        if (c.fits) {
+            EXPECT_LE(s->w, c.boxWidth);
+        }
+        // The largest: at one pixel more, drawn as it is, it would not fit.
+        if (c.shrinks && c.fits) {
+            TextStyle larger = style;
+            larger.pixelSize = size + 1;
+            larger.fitWidth = larger.fitHeight = 0;
+            EXPECT_FALSE(fonts.Fits(c.text, larger, ScriptHint::Default, c.boxWidth, c.boxHeight));
+        }
+    }
+}
+
 // Each line takes as many words as fit when the whole line is measured, the next word starting the next.
 TEST(TextRender, WrappedLinesTakeEveryWordThatFits) {
     const std::string text = "The queue is full. Continue and three tiles stay, four go back to the board.";

@@ -1,6 +1,7 @@
 // The round's display: the star gauge, the stage label, the item buttons and the clear popup's sequence.
 
 #include "screens/ui_manager.h"
+#include "screens/local_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,9 @@ TEST_F(UIManagerTest, TheChapterCardNamesTheChapterOfTheStageInPlay) {
                  {"en", 20, "CHAPTER 3"},  {"en", 1499, "CHAPTER 76"}, {"de", 20, "Kapitel 3"},
                  {"ja", 8, "チャプター 2"}};
     for (const Case& c : cases) {
+        // The language is chosen as the main scene starts.
         ASSERT_TRUE(System::SetLanguageOverride(c.language));
+        Instance<LocalManager>().Init();
         keys::LastStageNum.Write(c.stage);
         player().currentStageNum = c.stage;
         ui().ShowClearPopup(false, 0, false);
