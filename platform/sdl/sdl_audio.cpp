@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -152,6 +153,19 @@ class SdlAudio : public AudioDevice {
     std::set<std::string> reported_;
 };
 
+// libasound writes its own lines to stderr when the machine has no sound card, before SDL reports the
+// failure that our one message names. Its handler is set on the same library SDL loads later (dlopen
+// shares one copy), so those lines stay out; without libasound there is nothing to quiet.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using ErrorHandler = decltype(&IgnoreAlsaError);
+    void* asound = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!asound) return;
+    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(asound, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(IgnoreAlsaError);
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> MakeSdlAudio() {
@@ -161,6 +175,7 @@ std::unique_ptr<AudioDevice> MakeSdlAudio() {
         std::fprintf(stderr, "quorvel: no sound (%s); playing without sound\n", error.c_str());
         return MakeSilentAudio();
     }
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", SDL_GetError());
         return MakeSilentAudio();
