@@ -3,16 +3,20 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <optional>
+#include <sstream>
 
 #include "app/script.h"
 #include "core/rules/stage_text.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/files.h"
+#include "platform/fitted_pictures.h"
 #include "platform/launch.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/sprite.h"
 #include "platform/system.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -35,6 +39,11 @@ int PlayableStages(std::string_view stageText) {
                                .size();
     return rules::PlayableStageCount(records);
 }
+
+struct FirstScene {
+    std::unique_ptr<Scene> scene;
+    std::optional<FittedPictures> fitted;  // the splash's pictures at the window's size
+};
 
 std::string StagesText(int stages) {
     if (stages == 0) return "the stage database holds no stage";
@@ -110,8 +119,6 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         err << "quorvel: the game is already running with the data folder " << Files::DataDir() << "\n";
         return 1;
     }
-    std::unique_ptr<PrefsStore> store = PrefsStore::Open(Files::DataDir() / kPrefsFile, err);
-    Prefs::Use(store.get());
     Random::SetGlobalSeed(options.seed);
     Launch::Get().editorMode = options.editor;
     Launch::Get().unlockMode = options.unlock;
@@ -120,13 +127,21 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
     Time::Reset();
     Tweens::SetCapacity(1250, 50);
     SceneManager::Get().SetSceneDir((Files::AssetDir() / "scenes").string());
-    // Opening the window is most of the launch, and all of it SDL's: the first scene is read and built
-    // (its pictures decoded) on a thread of its own meanwhile. Nothing else touches the game until both
-    // are done, and the scene becomes the active one only then, on this thread.
-    std::future<std::unique_ptr<Scene>> firstScene =
-        std::async(std::launch::async, [name = std::string(options.play ? kPlayScene : kFirstScene)] {
-            return SceneManager::Get().BuildNamed(name);
-        });
+    // Opening the window is most of the launch, and all of it SDL's: the saved progress is opened and the
+    // first scene read and built (its pictures decoded, the splash's fitted to the window) on a thread of
+    // its own meanwhile. Nothing else touches the game until both are done, and the scene becomes the
+    // active one only then, on this thread. What the store has to say waits for the thread too.
+    std::unique_ptr<PrefsStore> store;
+    std::ostringstream storeLog;
+    std::future<FirstScene> firstScene = std::async(std::launch::async, [&] {
+        store = PrefsStore::Open(Files::DataDir() / kPrefsFile, storeLog);
+        Prefs::Use(store.get());
+        FirstScene first{SceneManager::Get().BuildNamed(options.play ? kPlayScene : kFirstScene), {}};
+        if (!options.play)
+            first.fitted.emplace(*first.scene, Vec2{static_cast<float>(options.windowWidth),
+                                                    static_cast<float>(options.windowHeight)});
+        return first;
+    });
 
     std::unique_ptr<Backend> backend;
     if (options.headless) {
@@ -136,18 +151,30 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         std::string error;
         backend = MakeSdlBackend(options.windowWidth, options.windowHeight, error);
         if (!backend) {
-            err << "quorvel: cannot open the window: " << error << "\n";
+            firstScene.wait();
+            err << storeLog.str() << "quorvel: cannot open the window: " << error << "\n";
+            Prefs::Use(nullptr);
             return 1;
         }
-        // The sound device opens once the first frame shows, so the launch does not wait for it; the splash
-        // is silent.
-        Engine::Get().AfterFirstFrame([] { Audio::Use(MakeSdlAudio()); });
     }
     Engine::Get().Init(std::move(backend));
+    firstScene.wait();
+    err << storeLog.str();
 
     int status = 0;
     try {
-        SceneManager::Get().Activate(firstScene.get());
+        FirstScene first = firstScene.get();
+        std::vector<std::shared_ptr<Sprite>> replaced;
+        if (first.fitted) replaced = first.fitted->Apply(Engine::Get().backend().ScreenSize());
+        SceneManager::Get().Activate(std::move(first.scene));
+        // The sound device opens once the first frame shows, so the launch does not wait for it (the splash
+        // is silent); the pictures the splash no longer shows are freed then too, a millisecond it need not
+        // wait for either.
+        Engine::Get().AfterFirstFrame(
+            [windowed = !options.headless, replaced = std::move(replaced)]() mutable {
+                replaced.clear();
+                if (windowed) Audio::Use(MakeSdlAudio());
+            });
         if (options.script) {
             ScriptRunner runner(out);
             if (!runner.Run(*options.script == "-" ? std::cin : scriptFile)) {

@@ -1,10 +1,11 @@
 // The baseline of the launch measurement (bench/launch.sh): the least a windowed SDL program does before its
 // first frame shows. It opens a window and a renderer as the game does, draws one line of text with SDL_ttf
 // in Noto Sans and presents it. With QUORVEL_EXIT_AFTER_FIRST_FRAME set it ends right after that present,
-// as the game does; otherwise it stays until the window is closed.
+// saying when on standard error as the game does; otherwise it stays until the window is closed.
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -45,7 +46,15 @@ int main(int, char**) {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, &place);
     SDL_RenderPresent(renderer);
-    if (SDL_getenv("QUORVEL_EXIT_AFTER_FIRST_FRAME")) std::_Exit(0);
+    if (SDL_getenv("QUORVEL_EXIT_AFTER_FIRST_FRAME")) {
+        // The C library's clock, the one std::chrono::system_clock reads in the game: the C++ library is
+        // not loaded here, as it is not in a bare program.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "first frame shown at %.6f\n",
+                     static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9);
+        std::_Exit(0);
+    }
 
     for (SDL_Event e; SDL_WaitEvent(&e) && e.type != SDL_QUIT;) {
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) {

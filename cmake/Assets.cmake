@@ -40,7 +40,7 @@ endforeach()
 # Generated pictures: the art generator draws them from Debian's fonts.
 file(GLOB QV_ARTGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp)
 add_executable(artgen ${QV_ARTGEN_SOURCES})
-target_link_libraries(artgen PRIVATE qv_rules PkgConfig::SDL2)
+target_link_libraries(artgen PRIVATE qv_rules PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
 set(QV_ART_STAMP ${QV_ASSET_DIR}/images/.stamp)
 add_custom_command(
     OUTPUT ${QV_ART_STAMP}

@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/files.h"
+#include "platform/sdl/png.h"
 
 namespace qv {
 
@@ -20,19 +20,6 @@ namespace {
 bool SafeName(std::string_view name) {
     return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
            name.find('\\') == std::string_view::npos;
-}
-
-// The picture at `path` as ARGB8888, or nullptr with the reason in `error`.
-SDL_Surface* LoadArgb(const std::string& path, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        error = IMG_GetError();
-        return nullptr;
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) error = SDL_GetError();
-    return argb;
 }
 
 struct Cache {
@@ -71,7 +58,7 @@ Sprite::~Sprite() {
 SDL_Surface* Sprite::surface() {
     if (surface_ || path_.empty()) return surface_;
     std::string error;
-    surface_ = LoadArgb(path_, error);
+    surface_ = sdl::ReadArgbPng(path_, error);
     if (!surface_) {
         std::fprintf(stderr, "picture \"%s\" not read again from %s: %s\n", name_.c_str(), path_.c_str(),
                      error.c_str());
@@ -92,7 +79,7 @@ void Sprite::ReleasePixels() {
 
 std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::string& path) {
     std::string error;
-    SDL_Surface* surface = LoadArgb(path, error);
+    SDL_Surface* surface = sdl::ReadArgbPng(path, error);
     if (!surface) {
         std::fprintf(stderr, "picture \"%s\" not loaded from %s: %s\n", name.c_str(), path.c_str(),
                      error.c_str());
@@ -117,7 +104,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     }
     const std::string path = (Files::AssetDir() / "images" / (name + ".png")).string();
     std::string error;
-    SDL_Surface* surface = LoadArgb(path, error);
+    SDL_Surface* surface = sdl::ReadArgbPng(path, error);
     if (!surface) {
         if (firstFailure)
             std::fprintf(stderr, "picture \"%s\" missing: %s: %s\n", name.c_str(), path.c_str(),

@@ -1,5 +1,8 @@
 #pragma once
-// Writing pictures as PNG: the screenshots, the share picture.
+// Pictures as PNG files, through libpng itself: reading the game's pictures, writing the screenshots and the
+// share picture. SDL_image would bring a dozen image libraries (JPEG, TIFF, WebP and theirs) that the dynamic
+// loader links at every launch, before the first frame, for files the game never reads; libpng is loaded
+// with the fonts anyway (FreeType uses it).
 
 #include <string>
 
@@ -10,6 +13,10 @@ struct RenderTexture;
 }
 
 namespace qv::sdl {
+
+// The PNG file at `path` as a new ARGB8888 surface, whatever its colour type and depth; nullptr with the
+// reason in `error`.
+SDL_Surface* ReadArgbPng(const std::string& path, std::string& error);
 
 // Copies an ARGB8888 surface's pixels into a picture; false with the reason in `error`.
 bool ReadSurface(SDL_Surface* argb, RenderTexture& out, std::string& error);

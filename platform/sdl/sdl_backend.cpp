@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -21,8 +23,8 @@ namespace {
 constexpr float kFallbackDpi = 160;
 constexpr double kLongestFrame = 0.1;  // a stall (a dragged window, a breakpoint) must not jump the game
 constexpr int kMaxFingers = 10;
-// Set, the program ends right after it has shown its first frame: bench/launch.sh times the launch so, beside
-// a bare SDL program that honours the same variable.
+// Set, the program ends right after it has shown its first frame, and says when on standard error:
+// bench/launch.sh times the launch so, beside a bare SDL program that honours the same variable.
 constexpr const char* kExitAfterFirstFrame = "QUORVEL_EXIT_AFTER_FIRST_FRAME";
 // Set, every frame is sent and presented even when it shows nothing new: what a drawn frame costs can then be
 // measured on a board that stands still (bench/software_frame.sh).
@@ -88,7 +90,7 @@ class SdlBackend : public Backend {
         Clear();
         tree_->Submit();
         SDL_RenderPresent(renderer_);
-        if (exitAfterFirstFrame_) std::_Exit(0);
+        if (exitAfterFirstFrame_) ExitShown();
         redraw_ = false;
         displayPaced_ = vsync_;
         return true;
@@ -99,6 +101,15 @@ class SdlBackend : public Backend {
 
   private:
     static constexpr SDL_FingerID kNoFinger = -1;
+
+    // The wall-clock time of the first present, the one bench/launch.sh reads: ending a process with a GL
+    // driver's threads takes milliseconds of its own (10 to 40 on Mesa's llvmpipe), which are no part of
+    // the launch.
+    [[noreturn]] static void ExitShown() {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        std::fprintf(stderr, "first frame shown at %.6f\n", std::chrono::duration<double>(now).count());
+        std::_Exit(0);
+    }
 
     void Clear() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

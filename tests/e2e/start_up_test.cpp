@@ -163,6 +163,8 @@ TEST(StartUpTest, AWindowShowsTheFirstFrameAndADamagedSceneIsReportedAsHeadless)
     const std::string window = "SDL_VIDEODRIVER=dummy QUORVEL_EXIT_AFTER_FIRST_FRAME=1 timeout 20";
     const ProgramRun shown = test::RunProgram(flags, "", dir.path(), window);
     EXPECT_EQ(shown.status, 0) << shown.err;
+    // When it was shown, for bench/launch.sh.
+    EXPECT_NE(shown.err.find("first frame shown at "), std::string::npos) << shown.err;
 
     const auto scenes = AssetsWithCaptions(dir) / "scenes";
     ASSERT_TRUE(Files::WriteText(scenes / "HeadScene.json",
