@@ -99,6 +99,37 @@ TEST(SheetGridTest, FindsTheGridASheetHoldsAndRejectsOtherSizes) {
     EXPECT_EQ(last.h, 78);
 }
 
+TEST(SkinSheetTest, FindsTheFacesCoverAndShadowASkinsSheetHolds) {
+    constexpr int pad = SheetGrid::kPadding, margin = SkinSheet::kShadowMargin;
+    // 34 faces and the cover fill six rows of six but one cell; the shadow's row is under them.
+    constexpr SkinSheet skin = SkinSheet::Of(34, 72, 78);
+    static_assert(skin.width() == 6 * (72 + 2 * pad));
+    static_assert(skin.height() == 6 * (78 + 2 * pad) + 78 + 2 * margin + 2 * pad);
+    struct Case {
+        const char* name;
+        int sheetW, sheetH;
+        int w, h;  // 0: not a skin's sheet
+    } const cases[] = {
+        {"the skin's own", skin.width(), skin.height(), 72, 78},
+        {"the faces alone", 6 * (72 + 2 * pad), 6 * (78 + 2 * pad), 0, 0},
+        {"a pixel taller", skin.width(), skin.height() + 1, 0, 0},
+        {"a pixel narrower", skin.width() - 1, skin.height(), 0, 0},
+        {"too small for any face", 6 * 2 * pad, 7 * 2 * pad + 2 * margin, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const SkinSheet found = SkinSheet::Fitting(c.sheetW, c.sheetH, 34);
+        EXPECT_EQ(found.grid.w, c.w) << c.name;
+        EXPECT_EQ(found.grid.h, c.h) << c.name;
+    }
+    const SheetGrid::Cell cover = skin.cover(), shadow = skin.shadow();
+    EXPECT_EQ(cover.x, 4 * (72 + 2 * pad) + pad);  // the cell after the last face
+    EXPECT_EQ(cover.y, 5 * (78 + 2 * pad) + pad);
+    EXPECT_EQ(shadow.x, pad);
+    EXPECT_EQ(shadow.y, 6 * (78 + 2 * pad) + pad);
+    EXPECT_EQ(shadow.w, 72 + 2 * margin);
+    EXPECT_EQ(shadow.h, 78 + 2 * margin);
+}
+
 TEST_F(SpriteTest, ARegionHasItsCellsSizeAndNoPixelsOfItsOwn) {
     auto sheet = Sprite::Load("dot");
     ASSERT_NE(sheet, nullptr);
