@@ -206,6 +206,9 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              if (!sprite.empty()) {
                  img.sprite = Sprite::Load(sprite);
                  if (!img.sprite) s.Fail("picture \"" + sprite + "\" is missing");
+                 // A picture the scene shows as soon as it starts (the splash) is decoded as it is built;
+                 // one hidden at first (a popup's) when it is first drawn, so one never shown costs nothing.
+                 if (e.activeInHierarchy()) img.sprite->ReadAhead();
              }
              img.type = ReadEnum<Image::Type>(s, "imageType",
                                               {{"simple", Image::Type::Simple},

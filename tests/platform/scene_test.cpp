@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/sprite.h"
 #include "platform/ui.h"
 #include "support/headless_game.h"
 
@@ -151,6 +152,26 @@ TEST_F(SceneTest, StartUpErrorsNameTheProblemAndWhereItIs) {
         EXPECT_NE(error.find(c.expected), std::string::npos)
             << "got: " << error << "\nwanted: " << c.expected;
     }
+}
+
+// A picture the scene shows at once is decoded as the scene is built, off the frame that first draws it; one
+// under a hidden element waits until it is drawn, so a popup never opened costs no pixels.
+TEST_F(SceneTest, OnlyPicturesShownAtOnceAreDecodedAsTheSceneIsBuilt) {
+    SceneManager::Get().Activate(SceneManager::Get().Build("Probe", SceneText(R"(,
+        {"name": "shown", "components": {"Image": {"sprite": "tick_box"}}},
+        {"name": "popup", "active": false, "children": [
+            {"name": "hidden", "components": {"Image": {"sprite": "tick_mark"}}}]})"),
+                                                           "Probe.json"));
+    // The canvas holds objTarget, arrayCells, then these two.
+    const Element& root = *Instance<ProbeManager>().element();
+    ASSERT_EQ(root.childCount(), 4u);
+    const Element& shown = *root.child(2);
+    const Element& hidden = *root.child(3)->child(0);
+    ASSERT_EQ(hidden.name(), "hidden");
+    ASSERT_TRUE(shown.image()->sprite && hidden.image()->sprite);
+    EXPECT_TRUE(shown.image()->sprite->holdsPixels());
+    EXPECT_FALSE(hidden.image()->sprite->holdsPixels());
+    EXPECT_EQ(hidden.image()->sprite->width(), 64);  // its size is known, for the layout
 }
 
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {

@@ -1,5 +1,6 @@
 #include "platform/sprite.h"
 
+#include <fstream>
 #include <string>
 
 #include <SDL.h>
@@ -31,6 +32,7 @@ TEST_F(SpriteTest, LoadsAPictureOnceAsArgbWithItsSize) {
     EXPECT_EQ(sprite->name(), "dot");
     EXPECT_EQ(sprite->width(), 3);
     EXPECT_EQ(sprite->height(), 2);
+    EXPECT_FALSE(sprite->holdsPixels());  // read when first drawn
     EXPECT_EQ(sprite->surface()->format->format, SDL_PIXELFORMAT_ARGB8888);
     EXPECT_EQ(static_cast<const Uint32*>(sprite->surface()->pixels)[0], 0xFF0A141Eu);
     EXPECT_EQ(Sprite::Load("dot"), sprite);  // shared while in use
@@ -59,6 +61,42 @@ TEST_F(SpriteTest, APictureWhoseFileIsGoneWhenReadAgainGivesNothingAndSaysSo) {
     EXPECT_EQ(loaded->surface(), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\"dot\""), std::string::npos);
     EXPECT_EQ(loaded->width(), 3);  // its size stays what was laid out
+}
+
+TEST_F(SpriteTest, ReadingAheadDecodesAPictureNeverReadButNotOneThatLetItsPixelsGo) {
+    auto sprite = Sprite::Load("dot");
+    ASSERT_NE(sprite, nullptr);
+    sprite->ReadAhead();
+    EXPECT_TRUE(sprite->holdsPixels());
+    sprite->ReleasePixels();
+    sprite->ReadAhead();  // uploaded already: reading the file again would only hold the pixels twice
+    EXPECT_FALSE(sprite->holdsPixels());
+}
+
+// Loading reads only a file's header; a file that is no PNG is refused there, one damaged past its header
+// when it is first drawn, said once.
+TEST_F(SpriteTest, AFileThatIsNoPictureIsNamedWhenLoadedOrWhenFirstRead) {
+    const std::filesystem::path images = dir_.path() / "images";
+    std::ofstream(images / "text.png") << "not a picture at all, but long enough";
+    std::string head(24, '\0');
+    std::ifstream(images / "dot.png", std::ios::binary).read(head.data(), 24);
+    std::ofstream(images / "cut.png", std::ios::binary) << head;  // the header, no pixels
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Sprite::Load("text"), nullptr);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\"text\" missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("not a PNG picture"), std::string::npos) << log;
+
+    auto cut = Sprite::Load("cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->width(), 3);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cut->surface(), nullptr);
+    EXPECT_EQ(cut->surface(), nullptr);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("picture \"cut\" not read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"cut\"", log.find("\"cut\"") + 1), std::string::npos) << "said twice: " << log;
 }
 
 TEST_F(SpriteTest, MissingOrOutsideNamesGiveNothing) {
