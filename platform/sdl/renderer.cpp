@@ -171,6 +171,7 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
         }
         Walk(*root, 1.0f, SDL_Rect{}, {1, 1});
     }
+    ForgetDead();
     if (frame_ % kSweepFrames == 0) ForgetUnused();
 }
 
@@ -678,13 +679,24 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     return entry;
 }
 
+void TreeRenderer::ForgetDead() {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->second.owner.expired()) {
+            Destroy(it->second);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TreeRenderer::ForgetUnused() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         // A picture that let its pixels go has them only in its texture: forgetting that would read and
         // decode the file again when it is next shown (a popup opened after a while), so it stays while the
         // picture lives.
         const std::shared_ptr<Sprite> sprite = it->second.owner.lock();
-        if (!sprite || (sprite->holdsPixels() && frame_ - it->second.lastUsed > kForgetAfterFrames)) {
+        if (sprite && sprite->holdsPixels() && frame_ - it->second.lastUsed > kForgetAfterFrames) {
             Destroy(it->second);
             it = sprites_.erase(it);
         } else {

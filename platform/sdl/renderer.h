@@ -39,6 +39,8 @@ class TreeRenderer {
     // Runs of consecutive quads that share a texture and a clip: the draw calls Submit makes (counted once it
     // has run: it leaves out the pictures hidden under others).
     size_t batchCount() const { return batches_.size(); }
+    // Pictures (whole or regions of a sheet) that have a texture.
+    size_t pictureCount() const { return sprites_.size(); }
     // Captions drawn anew (laid out, rasterised and uploaded) since the renderer was made.
     long textRenders() const { return textRenders_; }
     // Whether the draw list built last is the one Submit sent last: the same vertices, batches and clips
@@ -137,6 +139,9 @@ class TreeRenderer {
     SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, float wrapLocal);
+    // Frees the textures of pictures that died, every frame: a scene that ends (the splash) lets its large
+    // pictures go before the next scene's are uploaded, not a sweep later.
+    void ForgetDead();
     void ForgetUnused();
     static void Destroy(SpriteTexture& entry);
 

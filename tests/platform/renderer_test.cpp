@@ -552,6 +552,20 @@ TEST_F(DrawListTest, APictureThatLetItsPixelsGoKeepsItsTextureWhileUnshown) {
     EXPECT_EQ(static_cast<const uint32_t*>(surface_->pixels)[32 * 64 + 32] & 0xFFFFFF, kRed & 0xFFFFFF);
 }
 
+// A picture that dies takes its texture with it by the next frame: the splash's background is gone before the
+// next scene uploads its own.
+TEST_F(DrawListTest, APictureThatDiesLetsItsTextureGoAtOnce) {
+    Element root("Canvas");
+    Image& image = ImageBox(root, {0, 0, 64, 64}, {1, 1, 1, 1});
+    image.SetSprite(std::make_shared<Sprite>(
+        "red", SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)));
+    Batches(root);
+    EXPECT_EQ(tree_->pictureCount(), 1u);
+    image.SetSprite(nullptr);
+    Batches(root);
+    EXPECT_EQ(tree_->pictureCount(), 0u);
+}
+
 TEST_F(DrawListTest, QuadsOffTheScreenSendNothing) {
     struct {
         const char* name;
