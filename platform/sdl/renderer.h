@@ -24,6 +24,10 @@ namespace qv::sdl {
 // starts with none open).
 void PrepareText(const Text& text, Vec2 scale, float wrapLocal, TextRenderer& fonts = TextRenderer::Get());
 
+// A copy of an ARGB8888 picture shrunk, keeping its shape, to just cover a screen of this size; nullptr when
+// it is not larger than the screen both ways (or the copy fails).
+SDL_Surface* ShrunkToCover(SDL_Surface* argb, SDL_FPoint screen);
+
 class TreeRenderer {
   public:
     explicit TreeRenderer(SDL_Renderer* renderer);
@@ -73,6 +77,7 @@ class TreeRenderer {
         // A region's texture is its sheet's: the sheet's entry frees it, and `version` is the sheet's.
         bool borrowed = false;
         SDL_Rect cell{};           // the picture's pixels in the texture
+        SDL_FPoint shrunkFor{};    // the screen the texture was shrunk to cover; x == 0: the whole picture
         SDL_FRect uv{0, 0, 1, 1};  // the same, in fractions of the texture (v down)
         unsigned version = 0;
         long lastUsed = 0;
