@@ -76,8 +76,10 @@ class TreeRenderer {
         SDL_Texture* texture = nullptr;
         // A region's texture is its sheet's: the sheet's entry frees it, and `version` is the sheet's.
         bool borrowed = false;
-        SDL_Rect cell{};           // the picture's pixels in the texture
-        SDL_FPoint shrunkFor{};    // the screen the texture was shrunk to cover; x == 0: the whole picture
+        SDL_Rect cell{};  // the picture's pixels in the texture
+        // The screen the texture was shrunk to cover (`cell` keeps the picture's own size); x == 0: not
+        // shrunk.
+        SDL_FPoint shrunkFor{};
         SDL_FRect uv{0, 0, 1, 1};  // the same, in fractions of the texture (v down)
         unsigned version = 0;
         long lastUsed = 0;
