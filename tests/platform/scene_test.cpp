@@ -154,24 +154,27 @@ TEST_F(SceneTest, StartUpErrorsNameTheProblemAndWhereItIs) {
     }
 }
 
-// A picture the scene shows at once is decoded as the scene is built, off the frame that first draws it; one
-// under a hidden element waits until it is drawn, so a popup never opened costs no pixels.
-TEST_F(SceneTest, OnlyPicturesShownAtOnceAreDecodedAsTheSceneIsBuilt) {
+// Pictures are decoded as the scene is built, off the frame that first shows them (a popup's opening), but
+// a large one hidden at first waits until it is drawn, so a wall never shown holds no pixels.
+TEST_F(SceneTest, AllButLargeHiddenPicturesAreDecodedAsTheSceneIsBuilt) {
     SceneManager::Get().Activate(SceneManager::Get().Build("Probe", SceneText(R"(,
-        {"name": "shown", "components": {"Image": {"sprite": "tick_box"}}},
+        {"name": "wall", "components": {"Image": {"sprite": "title_background"}}},
         {"name": "popup", "active": false, "children": [
-            {"name": "hidden", "components": {"Image": {"sprite": "tick_mark"}}}]})"),
+            {"name": "icon", "components": {"Image": {"sprite": "tick_mark"}}},
+            {"name": "hiddenWall", "components": {"Image": {"sprite": "board_background"}}}]})"),
                                                            "Probe.json"));
     // The canvas holds objTarget, arrayCells, then these two.
     const Element& root = *Instance<ProbeManager>().element();
     ASSERT_EQ(root.childCount(), 4u);
-    const Element& shown = *root.child(2);
-    const Element& hidden = *root.child(3)->child(0);
-    ASSERT_EQ(hidden.name(), "hidden");
-    ASSERT_TRUE(shown.image()->sprite && hidden.image()->sprite);
-    EXPECT_TRUE(shown.image()->sprite->holdsPixels());
-    EXPECT_FALSE(hidden.image()->sprite->holdsPixels());
-    EXPECT_EQ(hidden.image()->sprite->width(), 64);  // its size is known, for the layout
+    const Element& wall = *root.child(2);
+    const Element& icon = *root.child(3)->child(0);
+    const Element& hiddenWall = *root.child(3)->child(1);
+    ASSERT_EQ(hiddenWall.name(), "hiddenWall");
+    ASSERT_TRUE(wall.image()->sprite && icon.image()->sprite && hiddenWall.image()->sprite);
+    EXPECT_TRUE(wall.image()->sprite->holdsPixels());
+    EXPECT_TRUE(icon.image()->sprite->holdsPixels());
+    EXPECT_FALSE(hiddenWall.image()->sprite->holdsPixels());
+    EXPECT_EQ(hiddenWall.image()->sprite->width(), 720);  // its size is known, for the layout
 }
 
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
