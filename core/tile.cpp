@@ -23,6 +23,7 @@ constexpr float kRefusedShakeSeconds = 0.3f;
 }  // namespace
 
 void Tile::Bind(const Binder& b) {
+    b.Bind("imageShadow", imageShadow);
     b.Bind("imageBlock", imageBlock);
     b.Bind("imageGrayCover", imageGrayCover);
     grayCover_ = imageGrayCover->element();
@@ -95,7 +96,11 @@ void Tile::ShowAnimCoverDraw() {
 }
 
 void Tile::SetTileImage() {
-    imageBlock->SetSprite(Instance<ResourceManager>().GetSpriteTiles(tileTypeNumber));
+    // The shadow and the cover come from the face's sheet, so the board's tiles batch into one draw.
+    ResourceManager& resources = Instance<ResourceManager>();
+    imageShadow->SetSprite(resources.GetSpriteTileShadow());
+    imageBlock->SetSprite(resources.GetSpriteTiles(tileTypeNumber));
+    imageGrayCover->SetSprite(resources.GetSpriteTileCover());
 }
 
 void Tile::ChangeTileType(int tileTypeNum) {

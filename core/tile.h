@@ -54,6 +54,7 @@ class Tile : public Behaviour, public PointerHandler {
     // Whether the scene's layout holds this tile (its element is active).
     bool ExistsInLayout() const;
 
+    Image* imageShadow = nullptr;
     Image* imageBlock = nullptr;
     Image* imageGrayCover = nullptr;
     Element* objBlockImages = nullptr;

@@ -208,6 +208,12 @@ void ParseHandler(Settings& s, const char* key, std::string& handler, std::strin
         s.Fail("\"" + std::string(key) + "\" must name \"Class.Operation\", got \"" + desc + "\"");
 }
 
+// More pixels than a quarter of the reference screen (a wall is 720 x 1280).
+bool IsLargePicture(const Sprite& sprite) {
+    constexpr int64_t kLargePixels = 720 * 1280 / 4;
+    return static_cast<int64_t>(sprite.width()) * sprite.height() > kLargePixels;
+}
+
 using ComponentParser = std::function<void(Settings&, Element&)>;
 
 const std::map<std::string, ComponentParser>& EngineComponents() {
@@ -220,6 +226,10 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              if (!sprite.empty()) {
                  img.sprite = Sprite::Load(sprite);
                  if (!img.sprite) s.Fail("picture \"" + sprite + "\" is missing");
+                 // A picture is decoded as the scene is built, so the frame that first shows it (a popup's
+                 // opening) does not stall on it; but a large one hidden at first (a wall, a chapter's
+                 // picture) waits until it is first drawn, so one never shown holds no pixels.
+                 if (e.activeInHierarchy() || !IsLargePicture(*img.sprite)) img.sprite->ReadAhead();
              }
              img.type = ReadEnum<Image::Type>(s, "imageType",
                                               {{"simple", Image::Type::Simple},

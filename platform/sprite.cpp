@@ -1,7 +1,12 @@
 #include "platform/sprite.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <string_view>
@@ -20,6 +25,36 @@ namespace {
 bool SafeName(std::string_view name) {
     return !name.empty() && name.front() != '/' && name.find("..") == std::string_view::npos &&
            name.find('\\') == std::string_view::npos;
+}
+
+// The size in the header of the PNG file at `path`, read without decoding the picture; false with the reason
+// in `error`.
+bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = std::strerror(errno);
+        return false;
+    }
+    // The signature, then the first chunk, which must be the header: its length, "IHDR", width, height.
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char head[24];
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, kSignature, 8) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        error = "not a PNG picture";
+        return false;
+    }
+    const auto bigEndian = [&](int at) {
+        return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
+               static_cast<uint32_t>(head[at + 2]) << 8 | static_cast<uint32_t>(head[at + 3]);
+    };
+    const uint32_t w = bigEndian(16), h = bigEndian(20);
+    if (w == 0 || h == 0 || w > INT_MAX || h > INT_MAX) {
+        error = "a PNG picture of no valid size";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 struct Cache {
@@ -43,6 +78,15 @@ Sprite::Sprite(std::string name, SDL_Surface* surface, std::string path)
       height_(surface ? surface->h : 0),
       cell_{0, 0, width_, height_} {}
 
+Sprite::Sprite(std::string name, std::string path, int width, int height)
+    : name_(std::move(name)),
+      path_(std::move(path)),
+      surface_(nullptr),
+      read_(false),
+      width_(width),
+      height_(height),
+      cell_{0, 0, width, height} {}
+
 Sprite::Sprite(std::string name, std::shared_ptr<Sprite> sheet, SheetGrid::Cell cell)
     : name_(std::move(name)),
       surface_(nullptr),
@@ -56,36 +100,32 @@ Sprite::~Sprite() {
 }
 
 SDL_Surface* Sprite::surface() {
-    if (surface_ || path_.empty()) return surface_;
+    if (surface_ || path_.empty() || unreadable_) return surface_;
     std::string error;
     surface_ = sdl::ReadArgbPng(path_, error);
+    read_ = true;
     if (!surface_) {
-        std::fprintf(stderr, "picture \"%s\" not read again from %s: %s\n", name_.c_str(), path_.c_str(),
+        std::fprintf(stderr, "picture \"%s\" not read from %s: %s\n", name_.c_str(), path_.c_str(),
                      error.c_str());
+        unreadable_ = true;
     } else if (surface_->w != width_ || surface_->h != height_) {
         // The file changed under the running game; its old size is the one laid out and drawn.
         std::fprintf(stderr, "picture \"%s\" changed size in %s\n", name_.c_str(), path_.c_str());
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
+        unreadable_ = true;
     }
     return surface_;
+}
+
+void Sprite::ReadAhead() {
+    if (!read_) surface();
 }
 
 void Sprite::ReleasePixels() {
     if (path_.empty()) return;
     SDL_FreeSurface(surface_);
     surface_ = nullptr;
-}
-
-std::shared_ptr<Sprite> Sprite::FromFile(const std::string& name, const std::string& path) {
-    std::string error;
-    SDL_Surface* surface = sdl::ReadArgbPng(path, error);
-    if (!surface) {
-        std::fprintf(stderr, "picture \"%s\" not loaded from %s: %s\n", name.c_str(), path.c_str(),
-                     error.c_str());
-        return nullptr;
-    }
-    return std::make_shared<Sprite>(name, surface, path);
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
@@ -104,15 +144,15 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& name) {
     }
     const std::string path = (Files::AssetDir() / "images" / (name + ".png")).string();
     std::string error;
-    SDL_Surface* surface = sdl::ReadArgbPng(path, error);
-    if (!surface) {
+    int width = 0, height = 0;
+    if (!ReadPngSize(path, width, height, error)) {
         if (firstFailure)
             std::fprintf(stderr, "picture \"%s\" missing: %s: %s\n", name.c_str(), path.c_str(),
                          error.c_str());
         cache.reported.insert(name);
         return nullptr;
     }
-    auto sprite = std::make_shared<Sprite>(name, surface, path);
+    auto sprite = std::make_shared<Sprite>(name, path, width, height);
     cache.loaded[name] = sprite;
     return sprite;
 }

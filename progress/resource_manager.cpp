@@ -15,29 +15,32 @@ std::string TwoDigits(int n) {
     return (n < 10 ? "0" : "") + std::to_string(n);
 }
 
-// The faces of `skin`, cut from the sheet tile_sheet_<skin> drawn at build time and named
-// tile_<skin>_<type>; empty with the reason in `error` when the sheet is missing or not a sheet of faces.
-std::vector<std::shared_ptr<Sprite>> CutTileSheet(int skin, std::string& error) {
+// The pictures of `skin`, cut from the sheet tile_sheet_<skin> drawn at build time: its faces, named
+// tile_<skin>_<type>, its cover and its shadow; no faces, with the reason in `error`, when the sheet is
+// missing or not a skin's sheet.
+ResourceManager::SkinPictures CutTileSheet(int skin, std::string& error) {
     const std::string name = "tile_sheet_" + std::to_string(skin);
     const std::shared_ptr<Sprite> sheet = Sprite::Load(name);
     if (!sheet) {
         error = "the picture \"" + name + "\" is missing";
         return {};
     }
-    const SheetGrid grid =
-        SheetGrid::Fitting(sheet->width(), sheet->height(), ResourceManager::kTileTypes, kTileSheetColumns);
-    if (grid.w == 0) {
+    const SkinSheet layout = SkinSheet::Fitting(sheet->width(), sheet->height(), ResourceManager::kTileTypes);
+    if (layout.grid.w == 0) {
         error = "the picture \"" + name + "\" is " + std::to_string(sheet->width()) + " x " +
                 std::to_string(sheet->height()) + ", not a sheet of " +
-                std::to_string(ResourceManager::kTileTypes) + " faces, " + std::to_string(kTileSheetColumns) +
-                " to a row";
+                std::to_string(ResourceManager::kTileTypes) + " faces and a cover, " +
+                std::to_string(kTileSheetColumns) + " to a row, over a shadow";
         return {};
     }
-    std::vector<std::shared_ptr<Sprite>> set;
+    const std::string prefix = "tile_" + std::to_string(skin) + "_";
+    ResourceManager::SkinPictures pictures;
     for (int type = 0; type < ResourceManager::kTileTypes; ++type)
-        set.push_back(std::make_shared<Sprite>("tile_" + std::to_string(skin) + "_" + TwoDigits(type), sheet,
-                                               grid.cell(type)));
-    return set;
+        pictures.faces.push_back(
+            std::make_shared<Sprite>(prefix + TwoDigits(type), sheet, layout.face(type)));
+    pictures.cover = std::make_shared<Sprite>(prefix + "cover", sheet, layout.cover());
+    pictures.shadow = std::make_shared<Sprite>(prefix + "shadow", sheet, layout.shadow());
+    return pictures;
 }
 
 std::shared_ptr<Sprite> LoadPicture(const std::string& name) {
@@ -51,8 +54,9 @@ std::shared_ptr<Sprite> LoadPicture(const std::string& name) {
 void ResourceManager::Awake() {
     // The base set is the one every skin falls back on: without it the game cannot start.
     std::string error;
-    spriteTiles = CutTileSheet(0, error);
-    if (spriteTiles.empty()) throw SceneError("ResourceManager: " + error);
+    SkinPictures base = CutTileSheet(0, error);
+    if (base.faces.empty()) throw SceneError("ResourceManager: " + error);
+    Keep(0, std::move(base));
     spriteItems.clear();
     for (int item = 1; item <= kItemCount; ++item)
         spriteItems.push_back(LoadPicture("item_" + std::to_string(item)));
@@ -77,28 +81,47 @@ std::vector<std::shared_ptr<Sprite>>& ResourceManager::TileSet(int skin) {
     }
 }
 
+void ResourceManager::Keep(int skin, SkinPictures pictures) {
+    TileSet(skin) = std::move(pictures.faces);
+    cover_ = std::move(pictures.cover);
+    shadow_ = std::move(pictures.shadow);
+}
+
 void ResourceManager::LoadSkin(int skin) {
     std::string error;
-    std::vector<std::shared_ptr<Sprite>> set = CutTileSheet(skin, error);
-    if (set.empty()) {
+    SkinPictures pictures = CutTileSheet(skin, error);
+    if (pictures.faces.empty()) {
         std::fprintf(stderr, "tile skin %d not shown: %s\n", skin, error.c_str());
         failedSkin_ = skin;
         if (skin == 0 || !spriteTiles.empty()) return;
         skin = 0;  // the base set, read at start, stands in
-        set = CutTileSheet(0, error);
+        pictures = CutTileSheet(0, error);
     }
     for (int other = 0; other < kSkinCount; ++other)
         TileSet(other).clear();
-    TileSet(skin) = std::move(set);
+    Keep(skin, std::move(pictures));
+}
+
+int ResourceManager::SkinInUse() {
+    const int skin = SelectedSkinNum >= 1 && SelectedSkinNum < kSkinCount ? SelectedSkinNum : 0;
+    if (TileSet(skin).empty() && skin != failedSkin_) LoadSkin(skin);
+    return skin == failedSkin_ ? 0 : skin;
 }
 
 std::shared_ptr<Sprite> ResourceManager::GetSpriteTiles(int indexTemp) {
-    int skin = SelectedSkinNum >= 1 && SelectedSkinNum < kSkinCount ? SelectedSkinNum : 0;
-    if (TileSet(skin).empty() && skin != failedSkin_) LoadSkin(skin);
-    if (skin == failedSkin_) skin = 0;
-    const std::vector<std::shared_ptr<Sprite>>& set = TileSet(skin);
+    const std::vector<std::shared_ptr<Sprite>>& set = TileSet(SkinInUse());
     if (indexTemp < 0 || indexTemp >= static_cast<int>(set.size())) return nullptr;
     return set[indexTemp];
+}
+
+std::shared_ptr<Sprite> ResourceManager::GetSpriteTileCover() {
+    SkinInUse();
+    return cover_;
+}
+
+std::shared_ptr<Sprite> ResourceManager::GetSpriteTileShadow() {
+    SkinInUse();
+    return shadow_;
 }
 
 void ResourceManager::ListFields(Fields& f) {

@@ -1,8 +1,8 @@
 #pragma once
 // Every picture table the game draws from: the five tile sets (one picture per tile type in each skin),
 // the item icons and the icons of the music and sound switches. Only the skin in use has its tile set loaded:
-// the faces of a skin are regions of one sheet, read when the skin is first asked for and let go when another
-// one is.
+// the faces of a skin, with the cover and the shadow its tiles wear, are regions of one sheet, read when the
+// skin is first asked for and let go when another one is.
 
 #include <memory>
 #include <vector>
@@ -28,6 +28,16 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     // The picture of a tile type in the skin in use: spriteTiles1..4 for skins 1..4, spriteTiles otherwise.
     // A skin whose sheet cannot be read says so once and shows the base set.
     std::shared_ptr<Sprite> GetSpriteTiles(int indexTemp);
+    // The cover laid over a covered tile and the shadow under every tile, from the same sheet as the faces
+    // of the skin in use, so a tile's three pictures draw from one texture.
+    std::shared_ptr<Sprite> GetSpriteTileCover();
+    std::shared_ptr<Sprite> GetSpriteTileShadow();
+
+    // What a skin's sheet is cut into.
+    struct SkinPictures {
+        std::vector<std::shared_ptr<Sprite>> faces;
+        std::shared_ptr<Sprite> cover, shadow;
+    };
 
     int SelectedSkinNum = 0;
     std::vector<std::shared_ptr<Sprite>> spriteTiles, spriteTiles1, spriteTiles2, spriteTiles3, spriteTiles4;
@@ -40,8 +50,13 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     // Makes `skin`'s set the one loaded, letting the others go; a skin whose sheet is bad is noted and the
     // base set kept in its stead.
     void LoadSkin(int skin);
+    // Makes `pictures` the loaded ones, as `skin`'s.
+    void Keep(int skin, SkinPictures pictures);
+    // The skin whose pictures are shown, loading them when they are not yet.
+    int SkinInUse();
 
-    int failedSkin_ = -1;  // the skin whose sheet was found bad, not read again
+    int failedSkin_ = -1;                     // the skin whose sheet was found bad, not read again
+    std::shared_ptr<Sprite> cover_, shadow_;  // the loaded skin's
 };
 
 }  // namespace qv

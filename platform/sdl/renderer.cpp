@@ -127,6 +127,18 @@ void PrepareText(const Text& text, Vec2 scale, Vec2 localSize, TextRenderer& fon
     SDL_FreeSurface(fonts.Render(text.text(), StyleFor(text, scale, localSize), FaceFor(text)));
 }
 
+SDL_Surface* ShrunkToCover(SDL_Surface* argb, SDL_FPoint screen) {
+    if (screen.x <= 0 || screen.y <= 0 || argb->w <= screen.x || argb->h <= screen.y) return nullptr;
+    const float scale =
+        std::max(screen.x / static_cast<float>(argb->w), screen.y / static_cast<float>(argb->h));
+    const int w = static_cast<int>(std::ceil(static_cast<float>(argb->w) * scale));
+    const int h = static_cast<int>(std::ceil(static_cast<float>(argb->h) * scale));
+    SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shrunk && SDL_SoftStretchLinear(argb, nullptr, shrunk, nullptr) == 0) return shrunk;
+    SDL_FreeSurface(shrunk);
+    return nullptr;
+}
+
 bool TreeRenderer::SameFit(const Fitted& a, const Fitted& b) {
     return a.size.x == b.size.x && a.size.y == b.size.y && SDL_RectEquals(&a.part, &b.part) &&
            SameColor(a.color, b.color);
@@ -163,6 +175,7 @@ void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen
         }
         Walk(*root, 1.0f, SDL_Rect{}, {1, 1});
     }
+    ForgetDead();
     if (frame_ % kSweepFrames == 0) ForgetUnused();
 }
 
@@ -472,7 +485,10 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     SpriteTexture& entry = sprites_[sprite.get()];
     entry.lastUsed = frame_;
     const bool sameSprite = !entry.owner.owner_before(sprite) && !sprite.owner_before(entry.owner);
-    if (entry.texture && sameSprite && entry.version == sprite->version()) return &entry;
+    // A texture shrunk for a smaller screen is made again, from the file, for a larger one.
+    const bool outgrown =
+        entry.shrunkFor.x > 0 && (screen_.x > entry.shrunkFor.x || screen_.y > entry.shrunkFor.y);
+    if (entry.texture && sameSprite && entry.version == sprite->version() && !outgrown) return &entry;
 
     Destroy(entry);
     entry = SpriteTexture{};
@@ -481,7 +497,15 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     entry.version = sprite->version();
     SDL_Surface* pixels = sprite->surface();
     if (!pixels) return nullptr;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    // A picture larger than the screen both ways (a background) is never shown at more pixels than the
+    // screen has, so on a renderer that draws at once from its textures it is uploaded at the size that
+    // covers the screen: a third of the memory for the walls, which llvmpipe keeps in system memory. A
+    // software renderer draws fitted copies made from the whole picture instead, and a sheet's regions need
+    // its pixels where they are.
+    SDL_Surface* shrunk = software_ || asSheet ? nullptr : ShrunkToCover(pixels, {screen_.x, screen_.y});
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, shrunk ? shrunk : pixels);
+    if (shrunk) entry.shrunkFor = {screen_.x, screen_.y};
+    SDL_FreeSurface(shrunk);
     ++texturesMade_;
     if (!entry.texture) {
         SDL_Log("picture \"%s\" not uploaded: %s", sprite->name().c_str(), SDL_GetError());
@@ -674,13 +698,24 @@ const TreeRenderer::TextTexture& TreeRenderer::TextureFor(const Text& text, Vec2
     return entry;
 }
 
+void TreeRenderer::ForgetDead() {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->second.owner.expired()) {
+            Destroy(it->second);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TreeRenderer::ForgetUnused() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         // A picture that let its pixels go has them only in its texture: forgetting that would read and
         // decode the file again when it is next shown (a popup opened after a while), so it stays while the
         // picture lives.
         const std::shared_ptr<Sprite> sprite = it->second.owner.lock();
-        if (!sprite || (sprite->holdsPixels() && frame_ - it->second.lastUsed > kForgetAfterFrames)) {
+        if (sprite && sprite->holdsPixels() && frame_ - it->second.lastUsed > kForgetAfterFrames) {
             Destroy(it->second);
             it = sprites_.erase(it);
         } else {

@@ -24,6 +24,10 @@ namespace qv::sdl {
 // starts with none open).
 void PrepareText(const Text& text, Vec2 scale, Vec2 localSize, TextRenderer& fonts = TextRenderer::Get());
 
+// A copy of an ARGB8888 picture shrunk, keeping its shape, to just cover a screen of this size; nullptr when
+// it is not larger than the screen both ways (or the copy fails).
+SDL_Surface* ShrunkToCover(SDL_Surface* argb, SDL_FPoint screen);
+
 class TreeRenderer {
   public:
     explicit TreeRenderer(SDL_Renderer* renderer);
@@ -39,6 +43,8 @@ class TreeRenderer {
     // Runs of consecutive quads that share a texture and a clip: the draw calls Submit makes (counted once it
     // has run: it leaves out the pictures hidden under others).
     size_t batchCount() const { return batches_.size(); }
+    // Pictures (whole or regions of a sheet) that have a texture.
+    size_t pictureCount() const { return sprites_.size(); }
     // Captions drawn anew (laid out, rasterised and uploaded) since the renderer was made.
     long textRenders() const { return textRenders_; }
     // Whether the draw list built last is the one Submit sent last: the same vertices, batches and clips
@@ -70,7 +76,10 @@ class TreeRenderer {
         SDL_Texture* texture = nullptr;
         // A region's texture is its sheet's: the sheet's entry frees it, and `version` is the sheet's.
         bool borrowed = false;
-        SDL_Rect cell{};           // the picture's pixels in the texture
+        SDL_Rect cell{};  // the picture's pixels in the texture
+        // The screen the texture was shrunk to cover (`cell` keeps the picture's own size); x == 0: not
+        // shrunk.
+        SDL_FPoint shrunkFor{};
         SDL_FRect uv{0, 0, 1, 1};  // the same, in fractions of the texture (v down)
         unsigned version = 0;
         long lastUsed = 0;
@@ -138,6 +147,9 @@ class TreeRenderer {
     SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, Vec2 localSize);
+    // Frees the textures of pictures that died, every frame: a scene that ends (the splash) lets its large
+    // pictures go before the next scene's are uploaded, not a sweep later.
+    void ForgetDead();
     void ForgetUnused();
     static void Destroy(SpriteTexture& entry);
 

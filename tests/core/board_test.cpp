@@ -292,6 +292,12 @@ TEST_F(BoardTest, SkinChangeRenewsFacesOfBoardAndQueue) {
     EXPECT_EQ(onBoard.imageBlock->sprite, resources.GetSpriteTiles(onBoard.tileTypeNumber));
     EXPECT_EQ(special.imageBlock->sprite, resources.GetSpriteTiles(special.tileTypeNumber));
     EXPECT_EQ(queued.imageBlock->sprite, resources.GetSpriteTiles(gm().arrayQueueTileTypes[0]));
+    // A tile's shadow and cover come from its face's sheet, so the board draws from one texture.
+    for (const Tile* tile : {&onBoard, &special, &queued}) {
+        ASSERT_EQ(tile->imageShadow->sprite, resources.GetSpriteTileShadow());
+        EXPECT_EQ(tile->imageGrayCover->sprite, resources.GetSpriteTileCover());
+        EXPECT_EQ(tile->imageShadow->sprite->sheet(), tile->imageBlock->sprite->sheet());
+    }
 }
 
 TEST_F(BoardTest, ThePreloadedBoardIsCountedAsDealt) {

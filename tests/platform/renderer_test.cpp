@@ -503,6 +503,46 @@ TEST(TreeRendererTest, TextGrowingWithItsPopupIsDrawnOnceAtItsEndSize) {
     SDL_FreeSurface(surface);
 }
 
+// A picture larger than the screen both ways is uploaded at the size that just covers the screen, its shape
+// kept, and its pixels resampled, not cut.
+TEST(ShrunkToCoverTest, OnlyAPictureLargerThanTheScreenBothWaysShrinksToCoverIt) {
+    struct {
+        const char* name;
+        int w, h;
+        SDL_FPoint screen;
+        int shrunkW, shrunkH;  // 0: not shrunk
+    } const cases[] = {
+        {"a wall on the default window", 720, 1280, {450, 800}, 450, 800},
+        {"a wall on a wider window", 720, 1280, {600, 800}, 600, 1067},
+        {"the size of the screen", 450, 800, {450, 800}, 0, 0},
+        {"larger one way only", 720, 100, {450, 800}, 0, 0},
+        {"no screen yet", 720, 1280, {0, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        // The left half red, the right half blue: both still show after shrinking.
+        SDL_FillRect(picture, nullptr, 0xFF0000FF);
+        const SDL_Rect left{0, 0, c.w / 2, c.h};
+        SDL_FillRect(picture, &left, kRed);
+        SDL_Surface* shrunk = sdl::ShrunkToCover(picture, c.screen);
+        if (c.shrunkW == 0) {
+            EXPECT_EQ(shrunk, nullptr);
+        } else {
+            ASSERT_NE(shrunk, nullptr);
+            EXPECT_EQ(shrunk->w, c.shrunkW);
+            EXPECT_EQ(shrunk->h, c.shrunkH);
+            EXPECT_EQ(shrunk->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+            const auto* row =
+                static_cast<const Uint32*>(shrunk->pixels) + (shrunk->h / 2) * shrunk->pitch / 4;
+            EXPECT_EQ(row[0], kRed);
+            EXPECT_EQ(row[shrunk->w - 1], 0xFF0000FFu);
+        }
+        SDL_FreeSurface(shrunk);
+        SDL_FreeSurface(picture);
+    }
+}
+
 // A tree renderer on a 64 x 64 software surface, for counting what a draw list sends.
 class DrawListTest : public ::testing::Test {
   protected:
@@ -550,6 +590,20 @@ TEST_F(DrawListTest, APictureThatLetItsPixelsGoKeepsItsTextureWhileUnshown) {
     SDL_RenderClear(renderer_);
     tree_->Submit();
     EXPECT_EQ(static_cast<const uint32_t*>(surface_->pixels)[32 * 64 + 32] & 0xFFFFFF, kRed & 0xFFFFFF);
+}
+
+// A picture that dies takes its texture with it by the next frame: the splash's background is gone before the
+// next scene uploads its own.
+TEST_F(DrawListTest, APictureThatDiesLetsItsTextureGoAtOnce) {
+    Element root("Canvas");
+    Image& image = ImageBox(root, {0, 0, 64, 64}, {1, 1, 1, 1});
+    image.SetSprite(std::make_shared<Sprite>(
+        "red", SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888)));
+    Batches(root);
+    EXPECT_EQ(tree_->pictureCount(), 1u);
+    image.SetSprite(nullptr);
+    Batches(root);
+    EXPECT_EQ(tree_->pictureCount(), 0u);
 }
 
 TEST_F(DrawListTest, QuadsOffTheScreenSendNothing) {

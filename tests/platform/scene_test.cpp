@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/sprite.h"
 #include "platform/ui.h"
 #include "support/headless_game.h"
 
@@ -151,6 +152,29 @@ TEST_F(SceneTest, StartUpErrorsNameTheProblemAndWhereItIs) {
         EXPECT_NE(error.find(c.expected), std::string::npos)
             << "got: " << error << "\nwanted: " << c.expected;
     }
+}
+
+// Pictures are decoded as the scene is built, off the frame that first shows them (a popup's opening), but
+// a large one hidden at first waits until it is drawn, so a wall never shown holds no pixels.
+TEST_F(SceneTest, AllButLargeHiddenPicturesAreDecodedAsTheSceneIsBuilt) {
+    SceneManager::Get().Activate(SceneManager::Get().Build("Probe", SceneText(R"(,
+        {"name": "wall", "components": {"Image": {"sprite": "title_background"}}},
+        {"name": "popup", "active": false, "children": [
+            {"name": "icon", "components": {"Image": {"sprite": "tick_mark"}}},
+            {"name": "hiddenWall", "components": {"Image": {"sprite": "board_background"}}}]})"),
+                                                           "Probe.json"));
+    // The canvas holds objTarget, arrayCells, then these two.
+    const Element& root = *Instance<ProbeManager>().element();
+    ASSERT_EQ(root.childCount(), 4u);
+    const Element& wall = *root.child(2);
+    const Element& icon = *root.child(3)->child(0);
+    const Element& hiddenWall = *root.child(3)->child(1);
+    ASSERT_EQ(hiddenWall.name(), "hiddenWall");
+    ASSERT_TRUE(wall.image()->sprite && icon.image()->sprite && hiddenWall.image()->sprite);
+    EXPECT_TRUE(wall.image()->sprite->holdsPixels());
+    EXPECT_TRUE(icon.image()->sprite->holdsPixels());
+    EXPECT_FALSE(hiddenWall.image()->sprite->holdsPixels());
+    EXPECT_EQ(hiddenWall.image()->sprite->width(), 720);  // its size is known, for the layout
 }
 
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {

@@ -1,5 +1,6 @@
 #include "platform/sprite.h"
 
+#include <fstream>
 #include <string>
 
 #include <SDL.h>
@@ -31,6 +32,7 @@ TEST_F(SpriteTest, LoadsAPictureOnceAsArgbWithItsSize) {
     EXPECT_EQ(sprite->name(), "dot");
     EXPECT_EQ(sprite->width(), 3);
     EXPECT_EQ(sprite->height(), 2);
+    EXPECT_FALSE(sprite->holdsPixels());  // read when first drawn
     EXPECT_EQ(sprite->surface()->format->format, SDL_PIXELFORMAT_ARGB8888);
     EXPECT_EQ(static_cast<const Uint32*>(sprite->surface()->pixels)[0], 0xFF0A141Eu);
     EXPECT_EQ(Sprite::Load("dot"), sprite);  // shared while in use
@@ -59,6 +61,42 @@ TEST_F(SpriteTest, APictureWhoseFileIsGoneWhenReadAgainGivesNothingAndSaysSo) {
     EXPECT_EQ(loaded->surface(), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("\"dot\""), std::string::npos);
     EXPECT_EQ(loaded->width(), 3);  // its size stays what was laid out
+}
+
+TEST_F(SpriteTest, ReadingAheadDecodesAPictureNeverReadButNotOneThatLetItsPixelsGo) {
+    auto sprite = Sprite::Load("dot");
+    ASSERT_NE(sprite, nullptr);
+    sprite->ReadAhead();
+    EXPECT_TRUE(sprite->holdsPixels());
+    sprite->ReleasePixels();
+    sprite->ReadAhead();  // uploaded already: reading the file again would only hold the pixels twice
+    EXPECT_FALSE(sprite->holdsPixels());
+}
+
+// Loading reads only a file's header; a file that is no PNG is refused there, one damaged past its header
+// when it is first drawn, said once.
+TEST_F(SpriteTest, AFileThatIsNoPictureIsNamedWhenLoadedOrWhenFirstRead) {
+    const std::filesystem::path images = dir_.path() / "images";
+    std::ofstream(images / "text.png") << "not a picture at all, but long enough";
+    std::string head(24, '\0');
+    std::ifstream(images / "dot.png", std::ios::binary).read(head.data(), 24);
+    std::ofstream(images / "cut.png", std::ios::binary) << head;  // the header, no pixels
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Sprite::Load("text"), nullptr);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("\"text\" missing"), std::string::npos) << log;
+    EXPECT_NE(log.find("not a PNG picture"), std::string::npos) << log;
+
+    auto cut = Sprite::Load("cut");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->width(), 3);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(cut->surface(), nullptr);
+    EXPECT_EQ(cut->surface(), nullptr);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("picture \"cut\" not read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\"cut\"", log.find("\"cut\"") + 1), std::string::npos) << "said twice: " << log;
 }
 
 TEST_F(SpriteTest, MissingOrOutsideNamesGiveNothing) {
@@ -97,6 +135,37 @@ TEST(SheetGridTest, FindsTheGridASheetHoldsAndRejectsOtherSizes) {
     EXPECT_EQ(last.y, 5 * (78 + 2 * pad) + pad);
     EXPECT_EQ(last.w, 72);
     EXPECT_EQ(last.h, 78);
+}
+
+TEST(SkinSheetTest, FindsTheFacesCoverAndShadowASkinsSheetHolds) {
+    constexpr int pad = SheetGrid::kPadding, margin = SkinSheet::kShadowMargin;
+    // 34 faces and the cover fill six rows of six but one cell; the shadow's row is under them.
+    constexpr SkinSheet skin = SkinSheet::Of(34, 72, 78);
+    static_assert(skin.width() == 6 * (72 + 2 * pad));
+    static_assert(skin.height() == 6 * (78 + 2 * pad) + 78 + 2 * margin + 2 * pad);
+    struct Case {
+        const char* name;
+        int sheetW, sheetH;
+        int w, h;  // 0: not a skin's sheet
+    } const cases[] = {
+        {"the skin's own", skin.width(), skin.height(), 72, 78},
+        {"the faces alone", 6 * (72 + 2 * pad), 6 * (78 + 2 * pad), 0, 0},
+        {"a pixel taller", skin.width(), skin.height() + 1, 0, 0},
+        {"a pixel narrower", skin.width() - 1, skin.height(), 0, 0},
+        {"too small for any face", 6 * 2 * pad, 7 * 2 * pad + 2 * margin, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const SkinSheet found = SkinSheet::Fitting(c.sheetW, c.sheetH, 34);
+        EXPECT_EQ(found.grid.w, c.w) << c.name;
+        EXPECT_EQ(found.grid.h, c.h) << c.name;
+    }
+    const SheetGrid::Cell cover = skin.cover(), shadow = skin.shadow();
+    EXPECT_EQ(cover.x, 4 * (72 + 2 * pad) + pad);  // the cell after the last face
+    EXPECT_EQ(cover.y, 5 * (78 + 2 * pad) + pad);
+    EXPECT_EQ(shadow.x, pad);
+    EXPECT_EQ(shadow.y, 6 * (78 + 2 * pad) + pad);
+    EXPECT_EQ(shadow.w, 72 + 2 * margin);
+    EXPECT_EQ(shadow.h, 78 + 2 * margin);
 }
 
 TEST_F(SpriteTest, ARegionHasItsCellsSizeAndNoPixelsOfItsOwn) {

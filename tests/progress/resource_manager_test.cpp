@@ -1,5 +1,5 @@
-// The tile sets: only the skin in use is loaded, its faces cut from one sheet; a bad sheet is named and the
-// base set shows instead.
+// The tile sets: only the skin in use is loaded, its faces, cover and shadow cut from one sheet; a bad sheet
+// is named and the base set shows instead.
 #include "progress/resource_manager.h"
 
 #include <filesystem>
@@ -56,6 +56,17 @@ TEST(ResourceManagerTest, OnlyTheSkinInUseIsLoadedAndItsFacesShareOneSheet) {
         EXPECT_EQ(last->width(), 72);
         EXPECT_EQ(last->height(), 78);
         EXPECT_EQ(resources.GetSpriteTiles(kLastType), last);  // loaded once
+        // A tile's cover and shadow come from its face's sheet, so the three draw from one texture.
+        const std::shared_ptr<Sprite> cover = resources.GetSpriteTileCover();
+        const std::shared_ptr<Sprite> shadow = resources.GetSpriteTileShadow();
+        ASSERT_NE(cover, nullptr);
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_EQ(cover->sheet(), last->sheet());
+        EXPECT_EQ(shadow->sheet(), last->sheet());
+        EXPECT_EQ(cover->width(), 72);
+        EXPECT_EQ(cover->height(), 78);
+        EXPECT_EQ(shadow->width(), 80);
+        EXPECT_EQ(shadow->height(), 86);
     }
     EXPECT_EQ(resources.GetSpriteTiles(-1), nullptr);
     EXPECT_EQ(resources.GetSpriteTiles(ResourceManager::kTileTypes), nullptr);
@@ -91,6 +102,7 @@ TEST_F(BadSheetTest, ASkinWhoseSheetIsBadIsNamedOnceAndTheBaseSetShows) {
     } const cases[] = {
         {"missing", 0, 0, "\"tile_sheet_2\" is missing"},
         {"not a grid of faces", 100, 100, "is 100 x 100, not a sheet of 34 faces"},
+        {"faces without a cover and a shadow", 6 * 76, 6 * 82, "is 456 x 492, not a sheet of 34 faces"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +114,7 @@ TEST_F(BadSheetTest, ASkinWhoseSheetIsBadIsNamedOnceAndTheBaseSetShows) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(resources.GetSpriteTiles(5), base);
         EXPECT_EQ(resources.GetSpriteTiles(6), resources.spriteTiles[6]);
+        EXPECT_EQ(resources.GetSpriteTileShadow()->sheet(), base->sheet());
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find(std::string("tile skin 2 not shown: ") + "the picture "), std::string::npos)
             << log;

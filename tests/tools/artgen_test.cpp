@@ -30,10 +30,8 @@ const PictureCase kPictures[] = {
     {"tick_box", 64, 64, false},
     {"tick_mark", 64, 64, false},
     {"white", 8, 8, true},
-    {"tile_sheet_0", 456, 492, false},
-    {"tile_sheet_4", 456, 492, false},
-    {"tile_cover", 72, 78, false},
-    {"tile_shadow", 80, 86, false},
+    {"tile_sheet_0", 456, 582, false},
+    {"tile_sheet_4", 456, 582, false},
     {"queue_bar", 640, 120, false},
     {"queue_warn", 660, 140, false},
     {"board_background", 720, 1280, true},
@@ -103,46 +101,68 @@ bool SameSeen(const Uint8* a, const Uint8* b) {
     return a[3] == b[3] && (a[3] == 0 || std::memcmp(a, b, 3) == 0);
 }
 
-// The cover is tinted and faded over a tile at run time, so it must darken the tile's pixels and
-// nothing around them, in every skin. Around each face of a sheet its edge repeats, so a face filters at its
-// edge as a picture of its own would.
-TEST(ArtgenPictures, EveryFaceOfASheetHasTheCoversSilhouetteAndItsOwnEdgeAround) {
-    const SurfacePtr cover = loadRgba(picturePath("tile_cover"));
-    ASSERT_NE(cover, nullptr) << IMG_GetError();
-    for (int y = 0; y < cover->h; ++y) {
-        for (int x = 0; x < cover->w; ++x) {
-            const Uint8* p = pixel(cover.get(), x, y);
-            if (p[3] > 0) {
-                ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255)
-                    << "the cover is not white at " << x << "," << y;
-            }
-        }
-    }
-    const qv::SheetGrid grid{kTileTypes, qv::kTileSheetColumns, cover->w, cover->h};
+// Whether the picture at `c` in `sheet` is ringed by copies of its own edge pixels, so it filters at its edge
+// as a picture of its own would.
+bool RingedByItsEdge(const SDL_Surface* sheet, const qv::SheetGrid::Cell& c) {
     constexpr int pad = qv::SheetGrid::kPadding;
+    for (int y = -pad; y < c.h + pad; ++y)
+        for (int x = -pad; x < c.w + pad; ++x) {
+            const int ex = std::clamp(x, 0, c.w - 1), ey = std::clamp(y, 0, c.h - 1);
+            if (!SameSeen(pixel(sheet, c.x + x, c.y + y), pixel(sheet, c.x + ex, c.y + ey))) return false;
+        }
+    return true;
+}
+
+// Each skin's sheet holds its faces, the cover and the shadow. The cover is tinted and faded over a tile at
+// run time, so it must be white and darken the tile's pixels and nothing around them: every face has its
+// silhouette. The shadow shows, faintly.
+TEST(ArtgenPictures, EverySkinSheetHoldsFacesWithTheCoversSilhouetteAndAShadow) {
+    constexpr qv::SkinSheet layout = qv::SkinSheet::Of(kTileTypes, 72, 78);
     for (int skin = 0; skin < kSkins; ++skin) {
         const std::string name = "tile_sheet_" + std::to_string(skin);
+        SCOPED_TRACE(name);
         const SurfacePtr sheet = loadRgba(picturePath(name));
         ASSERT_NE(sheet, nullptr) << IMG_GetError();
-        ASSERT_EQ(sheet->w, grid.width());
-        ASSERT_EQ(sheet->h, grid.height());
-        for (int type = 0; type < kTileTypes; ++type) {
-            SCOPED_TRACE(name + " face " + std::to_string(type));
-            const qv::SheetGrid::Cell c = grid.cell(type);
-            int differing = 0, unlikeEdge = 0;
-            for (int y = -pad; y < c.h + pad; ++y) {
-                for (int x = -pad; x < c.w + pad; ++x) {
-                    const int ex = std::clamp(x, 0, c.w - 1), ey = std::clamp(y, 0, c.h - 1);
-                    const Uint8* p = pixel(sheet.get(), c.x + x, c.y + y);
-                    if (ex == x && ey == y)
-                        differing += p[3] != pixel(cover.get(), x, y)[3];
-                    else
-                        unlikeEdge += !SameSeen(p, pixel(sheet.get(), c.x + ex, c.y + ey));
+        ASSERT_EQ(sheet->w, layout.width());
+        ASSERT_EQ(sheet->h, layout.height());
+
+        const qv::SheetGrid::Cell cover = layout.cover();
+        int covered = 0;
+        for (int y = 0; y < cover.h; ++y)
+            for (int x = 0; x < cover.w; ++x) {
+                const Uint8* p = pixel(sheet.get(), cover.x + x, cover.y + y);
+                covered += p[3] > 0;
+                if (p[3] > 0) {
+                    ASSERT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255)
+                        << "the cover is not white at " << x << "," << y;
                 }
             }
+        EXPECT_GT(covered, cover.w * cover.h / 2);
+        EXPECT_TRUE(RingedByItsEdge(sheet.get(), cover)) << "the cover";
+
+        for (int type = 0; type < kTileTypes; ++type) {
+            SCOPED_TRACE("face " + std::to_string(type));
+            const qv::SheetGrid::Cell c = layout.face(type);
+            int differing = 0;
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x)
+                    differing += pixel(sheet.get(), c.x + x, c.y + y)[3] !=
+                                 pixel(sheet.get(), cover.x + x, cover.y + y)[3];
             EXPECT_EQ(differing, 0) << "pixels whose coverage differs from the cover's";
-            EXPECT_EQ(unlikeEdge, 0) << "padding pixels unlike the edge pixel beside them";
+            EXPECT_TRUE(RingedByItsEdge(sheet.get(), c));
         }
+
+        const qv::SheetGrid::Cell shadow = layout.shadow();
+        int shaded = 0, solid = 0;
+        for (int y = 0; y < shadow.h; ++y)
+            for (int x = 0; x < shadow.w; ++x) {
+                const Uint8 alpha = pixel(sheet.get(), shadow.x + x, shadow.y + y)[3];
+                shaded += alpha > 0;
+                solid += alpha == 255;
+            }
+        EXPECT_GT(shaded, shadow.w * shadow.h / 2);
+        EXPECT_EQ(solid, 0) << "a shadow is see-through";
+        EXPECT_TRUE(RingedByItsEdge(sheet.get(), shadow)) << "the shadow";
     }
 }
 

@@ -22,8 +22,8 @@ using Family = std::vector<Picture>;
 Family titleArt();
 // Interface pieces tinted at run time: panels, buttons, the loading bar, tick boxes.
 Family interfaceArt();
-// The board: a sheet of tile faces for every skin, the tile's cover and shadow, the queue tray and its warning,
-// the default wall of play.
+// The board: for every skin a sheet of its tile faces with the tile's cover and shadow, the queue tray and
+// its warning, the default wall of play.
 Family boardArt();
 // A round's interface: item buttons and icons, reward stars, the star gauge, popup icons, the gift,
 // the star box, the popup ribbon and the dimming behind popups.

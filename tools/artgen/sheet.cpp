@@ -5,20 +5,31 @@
 
 namespace artgen {
 
-Canvas sheet(const std::vector<Canvas>& cells, const qv::SheetGrid& grid) {
-    if (static_cast<int>(cells.size()) != grid.count) throw std::runtime_error("a sheet's cells miscounted");
-    Canvas out(grid.width(), grid.height());
+namespace {
+
+// Copies `picture` to `at` in `out`, the padding around it repeating the nearest edge pixel: what clamping at
+// a texture's edge would read.
+void place(Canvas& out, const Canvas& picture, const qv::SheetGrid::Cell& at) {
+    if (picture.w != at.w || picture.h != at.h)
+        throw std::runtime_error("a sheet's picture has another size");
     constexpr int pad = qv::SheetGrid::kPadding;
-    for (int i = 0; i < grid.count; ++i) {
-        const Canvas& cell = cells[static_cast<size_t>(i)];
-        if (cell.w != grid.w || cell.h != grid.h) throw std::runtime_error("a sheet's cell has another size");
-        const qv::SheetGrid::Cell at = grid.cell(i);
-        // The padding repeats the nearest edge pixel: what clamping at a texture's edge would read.
-        for (int y = -pad; y < cell.h + pad; ++y)
-            for (int x = -pad; x < cell.w + pad; ++x)
-                out.at(at.x + x, at.y + y) =
-                    cell.at(std::clamp(x, 0, cell.w - 1), std::clamp(y, 0, cell.h - 1));
-    }
+    for (int y = -pad; y < picture.h + pad; ++y)
+        for (int x = -pad; x < picture.w + pad; ++x)
+            out.at(at.x + x, at.y + y) =
+                picture.at(std::clamp(x, 0, picture.w - 1), std::clamp(y, 0, picture.h - 1));
+}
+
+}  // namespace
+
+Canvas skinSheet(const std::vector<Canvas>& faces, const Canvas& cover, const Canvas& shadow,
+                 const qv::SkinSheet& layout) {
+    if (static_cast<int>(faces.size()) != layout.faces())
+        throw std::runtime_error("a sheet's faces miscounted");
+    Canvas out(layout.width(), layout.height());
+    for (int type = 0; type < layout.faces(); ++type)
+        place(out, faces[static_cast<size_t>(type)], layout.face(type));
+    place(out, cover, layout.cover());
+    place(out, shadow, layout.shadow());
     return out;
 }
 

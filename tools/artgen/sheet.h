@@ -1,4 +1,4 @@
-// Pictures of one size packed into one sheet, so the game draws them from one texture.
+// The pictures of a tile skin packed into one sheet, so the game draws a board from one texture.
 #pragma once
 
 #include <vector>
@@ -8,8 +8,9 @@
 
 namespace artgen {
 
-// `cells` (each grid.w x grid.h, grid.count of them) laid out by `grid`, each ringed by copies of its own
-// edge pixels.
-Canvas sheet(const std::vector<Canvas>& cells, const qv::SheetGrid& grid);
+// `faces` (layout.faces() of them) and then `cover` in the layout's grid, `shadow` under it, each the size
+// the layout gives it and ringed by copies of its own edge pixels.
+Canvas skinSheet(const std::vector<Canvas>& faces, const Canvas& cover, const Canvas& shadow,
+                 const qv::SkinSheet& layout);
 
 }  // namespace artgen

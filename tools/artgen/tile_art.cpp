@@ -1,5 +1,5 @@
-// The board's pictures: the tile faces of each of the five skins in one sheet, the cover and the shadow laid
-// over and under a tile, the queue's tray with its warning glow, and the default wall of play.
+// The board's pictures: for each of the five skins one sheet of the tile faces with the cover and the shadow
+// laid over and under a tile, the queue's tray with its warning glow, and the default wall of play.
 #include <cmath>
 #include <memory>
 #include <set>
@@ -18,7 +18,7 @@ namespace {
 constexpr int kTileSize = 72;  // the face; the lip makes the picture 78 tall
 // Three quarters of the face: large enough to tell the types apart on a phone.
 constexpr int kEmojiBox = kTileSize * 3 / 4;
-constexpr int kShadowMargin = 4;
+constexpr int kShadowMargin = qv::SkinSheet::kShadowMargin;
 constexpr int kTrayW = 640, kTrayH = 120;
 constexpr float kTrayRadius = 28;  // inside the 36-pixel corners the tray is sliced at
 constexpr int kWarnMargin = 10;
@@ -44,18 +44,6 @@ std::shared_ptr<const TileKit> makeKit() {
     return kit;
 }
 
-// The faces of one skin, the tile types in order, as the game cuts them again.
-Canvas tileSheet(const TileKit& kit, size_t skin, const Fonts& fonts) {
-    const TileSkin& s = kit.skins[skin];
-    std::vector<Canvas> faces;
-    for (int type = 0; type < kTileTypes; ++type)
-        faces.push_back(
-            tileWithEmoji(kit.shape, s.look, kit.frames[skin], emojiImage(fonts, s.emoji[type], kEmojiBox)));
-    const qv::SheetGrid grid{kTileTypes, qv::kTileSheetColumns, kit.shape.size,
-                             kit.shape.size + kit.shape.lip};
-    return sheet(faces, grid);
-}
-
 Canvas tileCover(const TileShape& shape) {
     Canvas c(shape.size, shape.size + shape.lip);
     fill(c, shape.silhouette, rgb(0xFFFFFF));
@@ -73,6 +61,18 @@ Canvas tileShadow(const TileShape& shape) {
               roundRectMask(c.w, c.h, face.moved(0, static_cast<float>(shape.lip)), shape.radius - kPull));
     fill(c, blurred(blob, 5), rgb(0x0A0F24, 0.5f));
     return c;
+}
+
+// The faces of one skin, the tile types in order, with the cover and the shadow, as the game cuts them again.
+Canvas tileSheet(const TileKit& kit, size_t skin, const Fonts& fonts) {
+    const TileSkin& s = kit.skins[skin];
+    std::vector<Canvas> faces;
+    for (int type = 0; type < kTileTypes; ++type)
+        faces.push_back(
+            tileWithEmoji(kit.shape, s.look, kit.frames[skin], emojiImage(fonts, s.emoji[type], kEmojiBox)));
+    const qv::SkinSheet layout =
+        qv::SkinSheet::Of(kTileTypes, kit.shape.size, kit.shape.size + kit.shape.lip);
+    return skinSheet(faces, tileCover(kit.shape), tileShadow(kit.shape), layout);
 }
 
 Rect trayRect(float margin) {
@@ -137,8 +137,6 @@ Family boardArt() {
     for (size_t skin = 0; skin < kit->skins.size(); ++skin)
         family.push_back({"tile_sheet_" + std::to_string(skin),
                           [kit, skin](const Fonts& fonts) { return tileSheet(*kit, skin, fonts); }});
-    family.push_back({"tile_cover", [kit](const Fonts&) { return tileCover(kit->shape); }});
-    family.push_back({"tile_shadow", [kit](const Fonts&) { return tileShadow(kit->shape); }});
     family.push_back({"queue_bar", queueBar});
     family.push_back({"queue_warn", queueWarn});
     family.push_back({"board_background", boardBackground});
