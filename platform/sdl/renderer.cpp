@@ -197,8 +197,15 @@ void TreeRenderer::Submit() {
             SDL_RenderSetClipRect(renderer_, b.clip.w ? &b.clip : nullptr);
             current = b.clip;
         }
+        // An opaque picture is copied, not blended (a whole-screen background costs a software renderer a
+        // plain copy instead of a blend per pixel); faded, it blends for that draw.
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        const bool blendOpaque = b.translucent && b.texture &&
+                                 SDL_GetTextureBlendMode(b.texture, &mode) == 0 && mode == SDL_BLENDMODE_NONE;
+        if (blendOpaque) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, b.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data() + b.firstIndex, b.indexCount);
+        if (blendOpaque) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
@@ -208,7 +215,7 @@ bool TreeRenderer::SameAsSubmitted() const {
     static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
     const auto sameBatch = [](const Batch& a, const Batch& b) {
         return a.texture == b.texture && SDL_RectEquals(&a.clip, &b.clip) && a.firstIndex == b.firstIndex &&
-               a.indexCount == b.indexCount;
+               a.indexCount == b.indexCount && a.translucent == b.translucent;
     };
     const Submitted& s = submitted_;
     return s.any && s.texturesMade == texturesMade_ && s.indices == indices_ &&
@@ -478,6 +485,8 @@ void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
         batches_.push_back({texture, clip_, static_cast<int>(indices_.size()), 0});
     indices_.insert(indices_.end(), {a, b, c});
     batches_.back().indexCount += 3;
+    for (int v : {a, b, c})
+        if (vertices_[static_cast<size_t>(v)].color.a < 255) batches_.back().translucent = true;
 }
 
 TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet) {
@@ -517,7 +526,7 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     entry.outline = OutlineOf(alpha, pixels->w, entry.cell);
     if (asSheet) entry.alpha = std::move(alpha);
     sprite->ReleasePixels();  // the texture holds them now
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     return &entry;
 }
@@ -620,13 +629,15 @@ SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want, b
         SDL_RenderClear(renderer_);
         // Copied with the colour multiplied in, alpha too, rather than blended over the cleared pixels: the
         // copy then blends as a plain picture, which software blits much faster than a tinted one.
+        SDL_BlendMode sourceMode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(source, &sourceMode);
         SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
         SDL_SetTextureColorMod(source, want.color.r, want.color.g, want.color.b);
         SDL_SetTextureAlphaMod(source, want.color.a);
         ok = SDL_RenderCopy(renderer_, source, &want.part, nullptr) == 0;
         SDL_SetTextureColorMod(source, 255, 255, 255);
         SDL_SetTextureAlphaMod(source, 255);
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(source, sourceMode);
     }
     SDL_SetRenderTarget(renderer_, target);
     SDL_RenderSetClipRect(renderer_, clip.w > 0 ? &clip : nullptr);

@@ -60,6 +60,8 @@ class TreeRenderer {
         SDL_Rect clip;  // w == 0: no clip
         int firstIndex;
         int indexCount;
+        // A vertex of it is see-through: an opaque picture in it is blended rather than copied.
+        bool translucent = false;
     };
     // A copy of part of a picture already scaled to the whole-pixel size it is drawn at and tinted with
     // its colour, so a software renderer blends it one to one instead of resampling and tinting it every
