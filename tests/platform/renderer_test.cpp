@@ -394,6 +394,20 @@ TEST_F(RendererTest, HiddenSubtreesDrawNothingAndOpacityMultiplies) {
     EXPECT_NEAR(test::Green(PixelAt(p, 75, 75)), 64, 2);
 }
 
+// An opaque picture is copied at full alpha; faded, it must still blend with what lies under it, and the
+// next frame at full alpha copies again.
+TEST_F(RendererTest, AnOpaquePictureFadedBlendsAndAtFullAlphaCovers) {
+    ImageBox(root_, {0, 0, 100, 100}, kRedColor);
+    Element& picture = Box(root_, {0, 0, 100, 100}, Color{1, 1, 1, 0.5f});
+    picture.Add<Image>().SetSprite(MakeSprite(8, 8, kGreen));
+    RenderTexture p = Draw();
+    EXPECT_NEAR(test::Red(PixelAt(p, 50, 50)), 128, 2);
+    EXPECT_NEAR(test::Green(PixelAt(p, 50, 50)), 128, 2);
+    picture.color.a = 1;
+    p = Draw();
+    EXPECT_EQ(PixelAt(p, 50, 50), kGreen);
+}
+
 TEST_F(RendererTest, ChildrenDrawOverParentsAndLaterSiblingsOverEarlier) {
     Image& parent = ImageBox(root_, {0, 0, 100, 100}, kRedColor);
     ImageBox(*parent.element(), {20, 20, 60, 60}, kGreenColor);
