@@ -105,6 +105,14 @@ class RendererTest : public ::testing::Test {
         return test::ReadPng(dir_.path() / "shot.png");
     }
     RenderTexture Draw() { return Draw({&root_}); }
+    // A 40 px word filling a box under `parent`; `full` is its drawn width at scale 1.
+    void ScaleWord(Element& parent, float& full) {
+        Text& text = Box(parent, {0, 0, kW, kH}).Add<Text>();
+        text.SetText("Scale");
+        text.fontSize = 40;
+        full = LitBounds(Draw()).w;
+        ASSERT_GT(full, 60);
+    }
 
     test::TempDir dir_;
     std::unique_ptr<Backend> backend_ = MakeHeadlessBackend(kW, kH);
@@ -190,11 +198,8 @@ TEST_F(RendererTest, TextTakesTheElementColourAndFollowsItsChanges) {
 
 TEST_F(RendererTest, ScaledTextDrawsAtItsScaledSize) {
     Element& parent = Box(root_, {0, 0, kW, kH});
-    Text& text = Box(parent, {0, 0, kW, kH}).Add<Text>();
-    text.SetText("Scale");
-    text.fontSize = 40;
-    const float full = LitBounds(Draw()).w;
-    ASSERT_GT(full, 60);
+    float full = 0;
+    ASSERT_NO_FATAL_FAILURE(ScaleWord(parent, full));
     // Shrinking first reuses the sharper picture, later draws it anew at its size: both look the same size.
     parent.localScale = {0.8f, 0.8f};
     EXPECT_NEAR(LitBounds(Draw()).w, 0.8f * full, 3);
@@ -206,11 +211,8 @@ TEST_F(RendererTest, ScaledTextDrawsAtItsScaledSize) {
 
 TEST_F(RendererTest, TextGrowingWithItsParentIsShownAtEachFramesSize) {
     Element& popup = Box(root_, {0, 0, kW, kH});
-    Text& text = Box(popup, {0, 0, kW, kH}).Add<Text>();
-    text.SetText("Scale");
-    text.fontSize = 40;
-    const float full = LitBounds(Draw()).w;
-    ASSERT_GT(full, 60);
+    float full = 0;
+    ASSERT_NO_FATAL_FAILURE(ScaleWord(popup, full));
     Animator& opening = popup.Add<Animator>();
     opening.playOnAwake = false;
     opening.Play(AnimatorStates::kPopupIn);
