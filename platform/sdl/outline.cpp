@@ -9,6 +9,27 @@ namespace {
 // How far inside an outline its antialiased edge may reach.
 constexpr int kEdge = 2;
 
+// FNV-1a, over the part's size and then its alpha.
+constexpr size_t kFnvStart = 1469598103934665603ull;
+void Mix(size_t& key, size_t v) {
+    key = (key ^ v) * 1099511628211ull;
+}
+
+size_t SizeKey(int width, int height) {
+    size_t key = kFnvStart;
+    Mix(key, static_cast<size_t>(width));
+    Mix(key, static_cast<size_t>(height));
+    return key;
+}
+
+bool Solid(const std::vector<Uint8>& alpha, int width, SDL_Rect cell) {
+    for (int y = 0; y < cell.h; ++y) {
+        const Uint8* row = alpha.data() + static_cast<size_t>(cell.y + y) * width + cell.x;
+        if (!std::all_of(row, row + cell.w, [](Uint8 a) { return a == 255; })) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<Uint8> AlphaOf(SDL_Surface* argb) {
@@ -22,7 +43,16 @@ std::vector<Uint8> AlphaOf(SDL_Surface* argb) {
     return alpha;
 }
 
+size_t SolidOutline(int width, int height) {
+    // Hashing a whole plane of 255s one by one would cost a pass over every pixel for a key that depends on
+    // the size alone; a marker after the size keeps it apart from the keys of parts with an edge.
+    size_t key = SizeKey(width, height);
+    Mix(key, 0x501Du);
+    return std::max<size_t>(key, 1);
+}
+
 size_t OutlineOf(const std::vector<Uint8>& alpha, int width, SDL_Rect cell) {
+    if (cell.w > 0 && cell.h > 0 && Solid(alpha, width, cell)) return SolidOutline(cell.w, cell.h);
     const auto at = [&](int x, int y) { return alpha[static_cast<size_t>(cell.y + y) * width + cell.x + x]; };
     // Near the outline: a wholly transparent pixel within kEdge, or the part's own edge.
     const auto nearOutline = [&](int x, int y) {
@@ -33,10 +63,7 @@ size_t OutlineOf(const std::vector<Uint8>& alpha, int width, SDL_Rect cell) {
             }
         return false;
     };
-    size_t key = 1469598103934665603ull;  // FNV-1a over the size and the alpha
-    const auto mix = [&key](size_t v) { key = (key ^ v) * 1099511628211ull; };
-    mix(static_cast<size_t>(cell.w));
-    mix(static_cast<size_t>(cell.h));
+    size_t key = SizeKey(cell.w, cell.h);
     bool anyOpaque = false;
     for (int y = 0; y < cell.h; ++y)
         for (int x = 0; x < cell.w; ++x) {
@@ -45,7 +72,7 @@ size_t OutlineOf(const std::vector<Uint8>& alpha, int width, SDL_Rect cell) {
                 anyOpaque = true;
             else if (a > 0 && !nearOutline(x, y))
                 return 0;
-            mix(a);
+            Mix(key, a);
         }
     return anyOpaque ? std::max<size_t>(key, 1) : 0;
 }

@@ -19,4 +19,8 @@ std::vector<Uint8> AlphaOf(SDL_Surface* argb);
 // another).
 size_t OutlineOf(const std::vector<Uint8>& alpha, int width, SDL_Rect cell);
 
+// The key OutlineOf gives a part of this size that is opaque all over, without reading its pixels: an opaque
+// picture needs no alpha plane of its own to say so.
+size_t SolidOutline(int width, int height);
+
 }  // namespace qv::sdl

@@ -522,9 +522,13 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     }
     entry.cell = {0, 0, pixels->w, pixels->h};
     entry.opaque = AllOpaque(pixels);
-    std::vector<Uint8> alpha = AlphaOf(pixels);
-    entry.outline = OutlineOf(alpha, pixels->w, entry.cell);
-    if (asSheet) entry.alpha = std::move(alpha);
+    if (entry.opaque && !asSheet) {
+        entry.outline = SolidOutline(pixels->w, pixels->h);
+    } else {
+        std::vector<Uint8> alpha = AlphaOf(pixels);
+        entry.outline = OutlineOf(alpha, pixels->w, entry.cell);
+        if (asSheet) entry.alpha = std::move(alpha);
+    }
     sprite->ReleasePixels();  // the texture holds them now
     SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);

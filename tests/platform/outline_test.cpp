@@ -25,8 +25,11 @@ TEST(OutlineTest, OnlyAPictureSolidInsideItsOutlineHasOneAndLikeOutlinesMatch) {
     EXPECT_EQ(OutlineOf(Plane(128, 0), kN, whole), rounded);
     EXPECT_NE(OutlineOf(Plane(255, 255), kN, whole), 0u);       // a square
     EXPECT_NE(OutlineOf(Plane(255, 255), kN, whole), rounded);  // is another outline
-    EXPECT_NE(OutlineOf(Plane(128, 0, 0), kN, whole), 0u);      // a hole: an outline inside too
-    EXPECT_EQ(OutlineOf(Plane(128, 0, 200), kN, whole), 0u);    // see-through inside
+    // and the one an opaque picture of that size is given unread.
+    EXPECT_EQ(OutlineOf(Plane(255, 255), kN, whole), SolidOutline(kN, kN));
+    EXPECT_NE(SolidOutline(kN, kN), SolidOutline(kN, kN + 1));
+    EXPECT_NE(OutlineOf(Plane(128, 0, 0), kN, whole), 0u);    // a hole: an outline inside too
+    EXPECT_EQ(OutlineOf(Plane(128, 0, 200), kN, whole), 0u);  // see-through inside
     EXPECT_EQ(OutlineOf(std::vector<Uint8>(kN * kN, 0), kN, whole), 0u);
     // A part of a wider plane is read as a picture of its own.
     std::vector<Uint8> wide(2 * kN * kN, 0);
