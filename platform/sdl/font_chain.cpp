@@ -43,19 +43,21 @@ std::vector<FontLink> NotoFontChain() {
 }
 
 FontChain::FontChain(std::vector<FontLink> links) : links_(std::move(links)) {
+    probes_.assign(links_.size(), nullptr);
+    probed_.assign(links_.size(), false);
     if (TTF_Init() != 0) {
         error_ = std::string("SDL_ttf did not start: ") + TTF_GetError();
-        probes_.assign(links_.size(), nullptr);
+        probed_.assign(links_.size(), true);
         return;
     }
     ttfStarted_ = true;
     for (std::size_t i = 0; i < links_.size(); ++i) {
         const FontLink& link = links_[i];
-        int size = link.strike > 0 ? link.strike : kProbeSize;
-        long face = link.faces.empty() ? 0 : link.faces.front();
-        TTF_Font* probe = TTF_OpenFontIndex(link.regular.c_str(), size, face);
-        probes_.push_back(probe);
-        if (!probe) {
+        // The fallbacks open on first use; a missing file is said now, with the rest.
+        std::error_code ec;
+        const bool present =
+            i == 0 ? Probe(0) != nullptr : std::filesystem::is_regular_file(link.regular, ec);
+        if (!present) {
             error_ += (error_.empty() ? "missing font: " : ", ") + link.regular;
             continue;
         }
@@ -63,6 +65,16 @@ FontChain::FontChain(std::vector<FontLink> links) : links_(std::move(links)) {
     }
     ok_ = !probes_.empty() && probes_.front() != nullptr;
     if (links_.empty()) error_ = "no fonts configured";
+}
+
+TTF_Font* FontChain::Probe(int link) const {
+    if (!probed_[link]) {
+        probed_[link] = true;
+        const FontLink& l = links_[link];
+        probes_[link] = TTF_OpenFontIndex(l.regular.c_str(), l.strike > 0 ? l.strike : kProbeSize,
+                                          l.faces.empty() ? 0 : l.faces.front());
+    }
+    return probes_[link];
 }
 
 FontChain::~FontChain() {
@@ -81,7 +93,7 @@ int FontChain::FirstProviding(char32_t c) const {
 }
 
 bool FontChain::Provides(int link, char32_t c) const {
-    TTF_Font* probe = probes_[link];
+    TTF_Font* probe = Probe(link);
     return probe && TTF_GlyphIsProvided32(probe, c) != 0;
 }
 
@@ -93,7 +105,7 @@ long FontChain::Face(int link, ScriptHint hint) const {
 
 TTF_Font* FontChain::Font(int link, bool bold, int pixelSize, ScriptHint hint) {
     const FontLink& l = links_[link];
-    if (l.strike > 0) return probes_[link];  // a bitmap font has only the one size it was probed at
+    if (l.strike > 0) return Probe(link);  // a bitmap font has only the one size it was probed at
     long face = Face(link, hint);
     if (bold && !l.bold.empty()) {
         if (TTF_Font* font = OpenCached({l.bold, face, pixelSize, false})) return font;

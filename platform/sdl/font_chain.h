@@ -40,7 +40,7 @@ class FontChain {
 
     int FirstProviding(char32_t c) const;  // index of the first link that has c, -1 when none
     bool Provides(int link, char32_t c) const;
-    int EmojiLink() const { return emojiLink_; }  // -1 when the chain has no emoji font that opened
+    int EmojiLink() const { return emojiLink_; }  // -1 when the chain has no emoji font file
     bool IsBitmap(int link) const { return links_[link].strike > 0; }
 
     // The font of a link at a size, opened on first use; null if the file no longer opens. Bitmap links
@@ -60,11 +60,16 @@ class FontChain {
     };
 
     long Face(int link, ScriptHint hint) const;
+    // The link's font for coverage queries, opened when first asked for: most captions never leave the
+    // first font, and an open CJK or emoji face holds megabytes of tables.
+    TTF_Font* Probe(int link) const;
     TTF_Font* OpenCached(const Key& key);
     void EvictOldest();
 
     std::vector<FontLink> links_;
-    std::vector<TTF_Font*> probes_;  // one font per link for coverage queries; null where the file is missing
+    // One font per link for coverage queries; null where the file is missing or not opened yet.
+    mutable std::vector<TTF_Font*> probes_;
+    mutable std::vector<bool> probed_;  // the link's probe was tried
     std::map<Key, Open> open_;
     std::uint64_t useClock_ = 0;
     long opened_ = 0;
