@@ -147,6 +147,14 @@ Routine MenuManager::PlayLoadingProcess() {
     co_await Wait(0.5);
 
     imageLoadingBg->element()->SetActive(false);
+    ReleaseLoadingPictures();
+}
+
+// The loading screen shows once a start: its backdrop and logo, megabytes of texture, are let go for good.
+void MenuManager::ReleaseLoadingPictures() {
+    objLoadingObj->ForEach([](Element& e) {
+        if (auto* image = e.Get<Image>()) image->sprite = nullptr;
+    });
 }
 
 // One text a frame: a text in a new font and size costs a millisecond or two, and a frame must stay well
@@ -167,6 +175,7 @@ Routine MenuManager::PlayDesignerStart(int stageNum) {
     Instance<AudioManager>().PlayMainBgm();
     objLoadingObj->SetActive(false);
     imageLoadingBg->element()->SetActive(false);
+    ReleaseLoadingPictures();
     RefreshCurrnetStageText();
     Instance<PlayerInfoManager>().ChangeCurrentStageNum(stageNum);
     StartGame();

@@ -58,6 +58,7 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
   private:
     void FitScreen();
     Routine PlayLoadingProcess();
+    void ReleaseLoadingPictures();
     // Makes the fonts and glyphs of the captions the scene holds hidden (its popups') ready while the
     // loading screen runs, so no popup's first opening pays for them.
     Routine PrepareHiddenTexts();

@@ -121,6 +121,16 @@ TEST_F(MenuTest, EveryHiddenCaptionIsDrawnWithoutOpeningAFontOnceLoaded) {
     }
 }
 
+// The loading screen never shows again, so its backdrop and logo are not kept as textures for the rest of the
+// game.
+TEST_F(MenuTest, TheLoadingScreenLetsItsPicturesGoOnceDone) {
+    int pictures = 0;
+    menu().objLoadingObj->ForEach([&](Element& e) {
+        if (const auto* image = e.Get<Image>(); image && image->sprite) ++pictures;
+    });
+    EXPECT_EQ(pictures, 0);
+}
+
 TEST_F(MenuTest, TheBackKeyOnTheMenuOpensAndClosesTheQuitPopup) {
     menu().OnClickedReturnKey();
     EXPECT_TRUE(menu().IsActiveQuitPopup());
