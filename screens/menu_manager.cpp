@@ -68,6 +68,7 @@ void MenuManager::Init() {
     FitScreen();
     Tweens::SetCapacity(1250, 50);
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.HideTipPopup();
     player.HideRewardPopup();
     player.SetWaitFrame(false);
     player.SetWaitFrameBlack(false);
@@ -208,6 +209,7 @@ Routine MenuManager::PlayStartGame() {
 
     HideOptionPopup();
     player.HideRewardPopup();
+    player.HideTipPopup();
     HideQuitPopup();
 
     if (player.currentStageNum >= kAdStageFrom) {
@@ -235,6 +237,7 @@ Routine MenuManager::PlayStartGame() {
 void MenuManager::OnClickedReturnKey() {
     // The first open popup closes, in this order; with none open the quit popup opens.
     static const BackKeyRow kOrder[] = {
+        Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
         Row(&MenuManager::IsActiveQuitPopup, &MenuManager::HideQuitPopup),
         Row(&MenuManager::IsActiveOptionPopup, &MenuManager::HideOptionPopup),
@@ -243,7 +246,9 @@ void MenuManager::OnClickedReturnKey() {
 }
 
 void MenuManager::ShowOptionPopup() {
-    Instance<PlayerInfoManager>().HideRewardPopup();
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.HideRewardPopup();
+    player.HideTipPopup();
     objPopupOption->Show();
 }
 void MenuManager::HideOptionPopup() {
