@@ -55,6 +55,7 @@ void GameMaster::InitGame(bool /*isRetry*/) {
     objTouchBlockLayer->SetActive(false);
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideRewardPopup();
+    player.HideTipPopup();
 
     InitValable();
     InitTileQueue();
@@ -236,6 +237,7 @@ void GameMaster::ReturnMenu() {
     StopRoundRoutines();
     Instance<UIManager>().HideAllPopup();
     player.HideRewardPopup();
+    player.HideTipPopup();
     if (!player.IsEditorMode) {
         player.IsGameMode = false;
         player.ChangeCurrentStageToLast();
@@ -269,6 +271,7 @@ void GameMaster::OnClickedReturnKey() {
     static const BackKeyRow kOrder[] = {
         Row(&PlayerInfoManager::IsActiveRewardResultPopup, &PlayerInfoManager::HideRewardResultPopup),
         Row(&UIManager::IsActivedRewardPopup, &UIManager::HideRewardPopup),
+        Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
         Row(&UIManager::IsActivedReviewPopup, &UIManager::HideReviewPopup),
         Row(&UIManager::IsActivedChargePopup, &UIManager::HideChargePopup),

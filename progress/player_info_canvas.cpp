@@ -1,15 +1,17 @@
-// What the menu and the round share: the menu canvas, the two wait frames, the back key and the music and
-// sound switches.
+// What the menu and the round share: the menu canvas, the two wait frames, the how-to-play popup's frame,
+// the back key and the music and sound switches.
 
 #include <initializer_list>
 #include <memory>
 
 #include "core/game_master.h"
 #include "platform/input.h"
+#include "platform/popup.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
 #include "progress/resource_manager.h"
 #include "screens/menu_manager.h"
+#include "screens/popup_tip.h"
 #include "services/audio_manager.h"
 
 namespace qv {
@@ -33,6 +35,20 @@ bool PlayerInfoManager::IsActiveWaitFrame() const {
 }
 void PlayerInfoManager::SetWaitFrameBlack(bool isOn) {
     objWaitBlackFrame->SetActive(isOn);
+}
+
+// The popup's own content learns that it opened or closed: it starts on its first page, and its
+// demonstration runs only while it is shown.
+void PlayerInfoManager::ShowTipPopup() {
+    objPopupTip->Show();
+    popupTip->OnShown();
+}
+void PlayerInfoManager::HideTipPopup() {
+    objPopupTip->Hide();
+    popupTip->OnHidden();
+}
+bool PlayerInfoManager::IsActiveTipPopup() const {
+    return objPopupTip->IsActive();
 }
 
 void PlayerInfoManager::ChangeEnableMusic() {

@@ -13,6 +13,7 @@
 #include "progress/stored_keys.h"
 #include "screens/local_formats.h"
 #include "screens/menu_manager.h"
+#include "screens/popup_tip.h"
 #include "services/audio_manager.h"
 
 namespace qv {
@@ -66,6 +67,8 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(objRewardOKButton));
     f.Ref(QV_FIELD(objRewardDoubleButton));
     f.Ref(QV_FIELD(objPopupReward));
+    f.Ref(QV_FIELD(objPopupTip));
+    f.Ref(QV_FIELD(popupTip), "objPopupTip");
 
     f.Handler(QV_OPERATION(PlayerInfoManager, ChargeItemAll));
     f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdContinue));
@@ -77,6 +80,8 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, HideRewardResultPopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, ShowRewardPopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, HideRewardPopup));
+    f.Handler(QV_OPERATION(PlayerInfoManager, ShowTipPopup));
+    f.Handler(QV_OPERATION(PlayerInfoManager, HideTipPopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableMusic));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableSound));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Everything the player keeps between runs (stage reached, item stock, choices), the chapter arithmetic,
 // the item payouts of rewarded ads and the star box, and the plumbing that the menu and the round share:
-// the menu canvas, the wait frames, the back key and the music and sound switches.
+// the menu canvas, the wait frames, the how-to-play popup's frame, the back key and the music and sound
+// switches.
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace qv {
 
 class Image;
 class Popup;
+class PopupTip;
 class Text;
 
 class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoManager> {
@@ -84,13 +86,17 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void HideRewardPopup();
     bool IsActiveRewardPopup() const;
 
-    // ---- Menu canvas, wait frames, back key (player_info_canvas.cpp) ----
+    // ---- Menu canvas, wait frames, how-to-play popup, back key (player_info_canvas.cpp) ----
     void ShowMenuCanvas();
     void HideMenuCanvas();
     void CallHideMenuCanvas();
     void SetWaitFrame(bool isOn);
     bool IsActiveWaitFrame() const;
     void SetWaitFrameBlack(bool isOn);
+    // Opens over whatever is shown, the menu or a round, on its first page.
+    void ShowTipPopup();
+    void HideTipPopup();
+    bool IsActiveTipPopup() const;
     // The switches of both option popups; each redraws its icons on the menu and in play.
     void ChangeEnableMusic();
     void ChangeEnableSound();
@@ -125,6 +131,8 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     Element* objRewardOKButton = nullptr;
     Element* objRewardDoubleButton = nullptr;
     Popup* objPopupReward = nullptr;
+    Popup* objPopupTip = nullptr;
+    PopupTip* popupTip = nullptr;  // the content of objPopupTip
 
     Random rand;
 

@@ -68,6 +68,7 @@ void MenuManager::Init() {
     FitScreen();
     Tweens::SetCapacity(1250, 50);
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.HideTipPopup();
     player.HideRewardPopup();
     player.SetWaitFrame(false);
     player.SetWaitFrameBlack(false);
@@ -217,6 +218,7 @@ Routine MenuManager::PlayStartGame() {
 
     HideOptionPopup();
     player.HideRewardPopup();
+    player.HideTipPopup();
     HideQuitPopup();
 
     if (player.currentStageNum >= kAdStageFrom) {
@@ -244,6 +246,7 @@ Routine MenuManager::PlayStartGame() {
 void MenuManager::OnClickedReturnKey() {
     // The first open popup closes, in this order; with none open the quit popup opens.
     static const BackKeyRow kOrder[] = {
+        Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
         Row(&MenuManager::IsActiveQuitPopup, &MenuManager::HideQuitPopup),
         Row(&MenuManager::IsActiveOptionPopup, &MenuManager::HideOptionPopup),
@@ -252,7 +255,9 @@ void MenuManager::OnClickedReturnKey() {
 }
 
 void MenuManager::ShowOptionPopup() {
-    Instance<PlayerInfoManager>().HideRewardPopup();
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.HideRewardPopup();
+    player.HideTipPopup();
     objPopupOption->Show();
 }
 void MenuManager::HideOptionPopup() {

@@ -176,7 +176,9 @@ bool UIManager::IsActivedEndPopup() const {
 // ---- Option, review, reward offer ----
 
 void UIManager::ShowOptionPopup() {
-    Instance<PlayerInfoManager>().HideRewardPopup();
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.HideRewardPopup();
+    player.HideTipPopup();
     objPopupOption->Show();
 }
 void UIManager::HideOptionPopup() {

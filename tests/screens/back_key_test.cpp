@@ -39,6 +39,7 @@ std::vector<PopupRow> RoundRows() {
         {"RewardResult", [] { player().objPopupRewardResult->Show(); },
          [] { return player().IsActiveRewardResultPopup(); }},
         {"HudReward", [] { ui().ShowRewardPopup(); }, [] { return ui().IsActivedRewardPopup(); }},
+        {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
         {"Review", [] { ui().ShowReviewPopup(); }, [] { return ui().IsActivedReviewPopup(); }},
         {"Charge", [] { ui().ShowChargePopup(1); }, [] { return ui().IsActivedChargePopup(); }},
@@ -49,6 +50,7 @@ std::vector<PopupRow> RoundRows() {
 
 std::vector<PopupRow> MenuRows() {
     return {
+        {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
         {"Quit", [] { menu().ShowQuitPopup(); }, [] { return menu().IsActiveQuitPopup(); }},
         {"Option", [] { menu().ShowOptionPopup(); }, [] { return menu().IsActiveOptionPopup(); }},
@@ -91,7 +93,7 @@ TEST_P(RoundBackKeyTest, ClosesTheFirstOpenPopupOnly) {
     EXPECT_TRUE(player().IsGameMode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RoundBackKeyTest, ::testing::Range<size_t>(0, 7),
+INSTANTIATE_TEST_SUITE_P(Rows, RoundBackKeyTest, ::testing::Range<size_t>(0, RoundRows().size()),
                          [](const auto& row) { return std::string(RoundRows()[row.param].name); });
 
 TEST_F(BackKeyTest, TheBackKeyInARoundWithNothingOpenPauses) {
@@ -112,7 +114,7 @@ TEST_P(MenuBackKeyTest, ClosesTheFirstOpenPopupOnly) {
     EXPECT_FALSE(player().IsGameMode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MenuBackKeyTest, ::testing::Range<size_t>(0, 3),
+INSTANTIATE_TEST_SUITE_P(Rows, MenuBackKeyTest, ::testing::Range<size_t>(0, MenuRows().size()),
                          [](const auto& row) { return std::string(MenuRows()[row.param].name); });
 
 TEST_F(BackKeyTest, TheBackKeyOnTheMenuWithNothingOpenAsksToQuit) {
