@@ -410,6 +410,19 @@ TEST_F(RendererTest, AnOpaquePictureFadedBlendsAndAtFullAlphaCovers) {
     EXPECT_EQ(PixelAt(p, 50, 50), kGreen);
 }
 
+// Dropping a picture hidden under a like one rebuilds the frame's batches; the faded picture's batch must
+// still blend after that (it once came out as a solid square).
+TEST_F(RendererTest, AFadedOpaquePictureStillBlendsWhenAHiddenPictureIsDropped) {
+    const std::shared_ptr<Sprite> card = MakeSprite(8, 8, kRed);
+    for (int copy = 0; copy < 2; ++copy)
+        Box(root_, {150, 0, 40, 40}, Color{1, 1, 1, 1}).Add<Image>().SetSprite(card);
+    ImageBox(root_, {0, 0, 100, 100}, kRedColor);
+    Box(root_, {0, 0, 100, 100}, Color{1, 1, 1, 0.5f}).Add<Image>().SetSprite(MakeSprite(8, 8, kGreen));
+    const RenderTexture p = Draw();
+    EXPECT_NEAR(test::Red(PixelAt(p, 50, 50)), 128, 2);
+    EXPECT_EQ(PixelAt(p, 170, 20), kRed);
+}
+
 TEST_F(RendererTest, ChildrenDrawOverParentsAndLaterSiblingsOverEarlier) {
     Image& parent = ImageBox(root_, {0, 0, 100, 100}, kRedColor);
     ImageBox(*parent.element(), {20, 20, 60, 60}, kGreenColor);
