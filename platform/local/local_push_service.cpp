@@ -145,11 +145,11 @@ void LocalPushService::MoveAside(const fs::path& file, const std::string& fault)
     const fs::path aside = Files::DamagedName(file);
     const std::string name = System::Printable(file.string());
     if (Files::MoveAside(file, aside, {})) {
-        log_ << "quorvel: the push message " << name << " is not a message: " << fault << "; moved aside to "
-             << System::Printable(aside.filename().string()) << "\n";
+        log_ << "quorvel: push message " << name << " moved aside to "
+             << System::Printable(aside.filename().string()) << ": " << fault << "\n";
     } else {
-        log_ << "quorvel: the push message " << name << " is not a message: " << fault
-             << "; it cannot be moved aside and is left alone\n";
+        log_ << "quorvel: push message " << name << " left alone (it cannot be moved aside): " << fault
+             << "\n";
         stuck_.insert(file);
     }
 }
