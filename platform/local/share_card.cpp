@@ -11,15 +11,10 @@
 
 namespace qv {
 
-namespace {
+// The card is built from the local services' widgets.
+using namespace local;
 
-using local::AddCaption;
-using local::AddPicture;
-using local::Fill;
-using local::kInk;
-using local::kMuted;
-using local::kWhite;
-using local::Place;
+namespace {
 
 constexpr Vec2 kTop{0.5f, 1}, kCentre{0.5f, 0.5f};
 constexpr Color kDim{0, 0, 0, 0.6f};
@@ -35,17 +30,8 @@ constexpr float kBorder = 28, kButtonBorder = 24;
 }  // namespace
 
 ShareCard* ShareCard::OfActiveScene() {
-    Scene* scene = SceneManager::Get().active();
-    if (!scene) return nullptr;
-    for (const auto& root : scene->root().children())
-        if (auto* card = root->Get<ShareCard>()) return card;
-    Element& overlay = scene->root().AddChild("ShareOverlay");
-    overlay.sortingOrder = kSortingOrder;
-    // The card stays whole in a landscape window too.
-    overlay.Add<CanvasScaler>().screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
-    ShareCard& card = overlay.Add<ShareCard>();
-    card.Build(overlay);
-    return &card;
+    return OverlayOfActiveScene<ShareCard>("ShareOverlay", kSortingOrder,
+                                           [](ShareCard& made, Element& overlay) { made.Build(overlay); });
 }
 
 void ShareCard::Open(const ShareContent& content) {
@@ -74,14 +60,13 @@ bool ShareCard::IsOpen() const {
 
 void ShareCard::CopyLink() {
     std::string error;
-    SetStatus(local::CopyToClipboard(content_.text, error) ? "Link copied"
-                                                           : "Cannot copy the link: " + error);
+    SetStatus(CopyToClipboard(content_.text, error) ? "Link copied" : "Cannot copy the link: " + error);
 }
 
 void ShareCard::OpenPicture() {
     std::string error;
-    SetStatus(local::OpenInViewer(content_.file, error) ? "Opening the picture..."
-                                                        : "Cannot open the picture: " + error);
+    SetStatus(OpenInViewer(content_.file, error) ? "Opening the picture..."
+                                                 : "Cannot open the picture: " + error);
 }
 
 const std::shared_ptr<Sprite>& ShareCard::picture() const {
