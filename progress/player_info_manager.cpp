@@ -77,9 +77,9 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, HideRewardResultPopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, ShowRewardPopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, HideRewardPopup));
-    f.Handler(QV_OPERATION(PlayerInfoManager, ShareScreenshot));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableMusic));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableSound));
+    f.Handler(QV_OPERATION(PlayerInfoManager, ShareScreenshot));
 }
 
 void PlayerInfoManager::Awake() {

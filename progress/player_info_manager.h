@@ -1,7 +1,7 @@
 #pragma once
 // Everything the player keeps between runs (stage reached, item stock, choices), the chapter arithmetic,
 // the item payouts of rewarded ads and the star box, and the plumbing that the menu and the round share:
-// the menu canvas, the wait frames, the back key, the music and sound switches and the screenshot share.
+// the menu canvas, the wait frames, the back key and the music and sound switches.
 
 #include <memory>
 #include <string>
