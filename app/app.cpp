@@ -108,8 +108,12 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
 
-    Files::Configure(options.dataDir ? std::filesystem::path(*options.dataDir) : Files::DefaultDataDir(),
-                     Files::DefaultCacheDir());
+    // A game on a data folder of its own (a test, a second player) keeps its cache in that folder too, so
+    // it leaves nothing in the user's cache and two such games never overwrite each other's share picture.
+    if (options.dataDir)
+        Files::Configure(*options.dataDir, std::filesystem::path(*options.dataDir) / "cache");
+    else
+        Files::Configure(Files::DefaultDataDir(), Files::DefaultCacheDir());
     if (!options.dataDir && !Files::HomeDir())
         err << "quorvel: no home folder is known (HOME is unset and the password database has none); saved "
                "progress is kept in "

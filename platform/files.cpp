@@ -155,12 +155,12 @@ std::optional<std::string> ReadText(const fs::path& file) {
     return text;
 }
 
-bool WriteText(const fs::path& file, std::string_view text) {
+bool WriteText(const fs::path& file, std::string_view text, unsigned mode) {
     if (file.has_parent_path() && !EnsureDir(file.parent_path())) return false;
     // The temporary file sits next to the target so the rename stays within one file system.
     fs::path temp = file;
     temp += ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return false;
     // fsync before the rename, or a crash could leave the new name on an empty file.
     bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;

@@ -51,8 +51,9 @@ std::string_view BuiltinStageText();
 void UseStageText(std::optional<std::string> text);
 
 std::optional<std::string> ReadText(const std::filesystem::path& file);  // nullopt when it cannot be read
-// Replaces the file as a whole or not at all (temporary file, then rename); creates missing folders.
-bool WriteText(const std::filesystem::path& file, std::string_view text);
+// Replaces the file as a whole or not at all (temporary file, then rename); creates missing folders. `mode`
+// is the new file's permissions (0600: the user's alone, from its first byte).
+bool WriteText(const std::filesystem::path& file, std::string_view text, unsigned mode = 0644);
 bool EnsureDir(const std::filesystem::path& dir);  // true when the folder exists afterwards
 
 // Where a damaged file goes so that nothing of it is lost: "<name>.damaged-YYYYMMDD-HHMMSS" beside it, in

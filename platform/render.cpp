@@ -17,24 +17,34 @@ struct FreeSurface {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-Element* MainCameraRoot() {
+// The main camera's root and the canvases it draws, in draw order; empty when there is no main camera.
+std::vector<Element*> MainCameraRoots() {
     Scene* scene = SceneManager::Get().active();
-    if (!scene) return nullptr;
-    for (Element* root : scene->RootsInDrawOrder())
-        if (const Camera* camera = root->Get<Camera>(); camera && camera->isMain && root->activeSelf())
-            return root;
-    return nullptr;
+    if (!scene) return {};
+    std::vector<Element*> roots;
+    bool hasCamera = false;
+    for (Element* root : scene->RootsInDrawOrder()) {
+        if (!root->activeSelf()) continue;
+        const Camera* camera = root->Get<Camera>();
+        const bool isMainCamera = camera && camera->isMain;
+        hasCamera = hasCamera || isMainCamera;
+        if (isMainCamera || root->Get<CameraCanvas>()) roots.push_back(root);
+    }
+    if (!hasCamera) roots.clear();
+    return roots;
 }
 
 }  // namespace
 
 bool RenderMainCamera(RenderTexture& out) {
     if (!Engine::Get().ready()) return false;
-    Element* root = MainCameraRoot();
-    if (!root) return false;
-    LayoutRoot(*root, Engine::Get().backend().ScreenSize());
+    const std::vector<Element*> roots = MainCameraRoots();
+    if (roots.empty()) return false;
+    const Vec2 screen = Engine::Get().backend().ScreenSize();
+    for (Element* root : roots)
+        LayoutRoot(*root, screen);
     std::string error;
-    return Engine::Get().backend().RenderOffscreen({root}, out, error);
+    return Engine::Get().backend().RenderOffscreen(roots, out, error);
 }
 
 bool RenderScreen(RenderTexture& out, std::string& error) {

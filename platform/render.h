@@ -16,8 +16,9 @@ struct RenderTexture {
     uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
-// Renders the active scene's main camera (the camera root marked isMain, with everything under it) at the
-// backend's screen size; overlays on other roots are not in it. False when there is no such camera.
+// Renders the active scene's main camera (the camera root marked isMain, with everything under it, and the
+// canvas roots marked CameraCanvas) at the backend's screen size; overlays on other roots are not in it.
+// False when there is no such camera.
 bool RenderMainCamera(RenderTexture& out);
 
 // Renders everything on screen the same way (the script's screenshots).

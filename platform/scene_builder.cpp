@@ -321,6 +321,7 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              s.Read("match", c.matchWidthOrHeight);
          }},
         {"SafeArea", [](Settings&, Element& e) { e.Add<SafeArea>(); }},
+        {"CameraCanvas", [](Settings&, Element& e) { e.Add<CameraCanvas>(); }},
         {"Camera",
          [](Settings& s, Element& e) {
              auto& c = e.Add<Camera>();

@@ -130,14 +130,6 @@ int DaysInMonth(int year, int month) {
 }
 
 // Days since 1970-01-01 of a date in the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
-// Printable for a log line: a refused link may hold anything.
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    return out;
-}
-
 // The device's local date and time as seconds on the line of SecondsOf, with the fraction of the second.
 double DeviceClockSeconds() {
     namespace c = std::chrono;
@@ -164,6 +156,13 @@ bool IsWebLink(const std::string& url) {
 }
 
 }  // namespace
+
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+    return out;
+}
 
 int ScreenWidth() {
     Engine& engine = Engine::Get();

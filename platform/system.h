@@ -110,5 +110,9 @@ void Quit();
 bool OpenURL(const std::string& url);
 const std::vector<std::string>& OpenedUrls();
 
+// Outside text fit for one log line: control characters (a line break that would forge another line) as
+// '?'.
+std::string Printable(const std::string& text);
+
 }  // namespace System
 }  // namespace qv

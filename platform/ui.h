@@ -222,6 +222,13 @@ class SafeArea : public Component {
     std::string_view TypeName() const override { return "SafeArea"; }
 };
 
+// Marks a canvas root that the main camera draws (a camera-space canvas, where the others are overlays on
+// the screen): a screenshot of the main camera shows it, over the camera's own children.
+class CameraCanvas : public Component {
+  public:
+    std::string_view TypeName() const override { return "CameraCanvas"; }
+};
+
 // An orthographic camera root: its children are placed in world units, the camera's position at the
 // screen's centre and orthographicSize units from the centre to the top edge.
 class Camera : public Component {

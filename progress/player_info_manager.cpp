@@ -84,6 +84,7 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, HideTipPopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableMusic));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableSound));
+    f.Handler(QV_OPERATION(PlayerInfoManager, ShareScreenshot));
 }
 
 void PlayerInfoManager::Awake() {

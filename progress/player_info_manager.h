@@ -4,12 +4,15 @@
 // the menu canvas, the wait frames, the how-to-play popup's frame, the back key and the music and sound
 // switches.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/share.h"
 
 namespace qv {
 
@@ -29,6 +32,8 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     static constexpr float fRewardOKDelay = 0.8f;
     static constexpr float fBackKeyRepeat = 0.5f;
     static constexpr float fHideMenuCanvasDelay = 0.2f;
+    static constexpr const char* kSharedImageName = "shared_img.png";
+    static constexpr const char* kShareSubject = "Quorvel";
 
     std::string_view TypeName() const override { return "PlayerInfoManager"; }
     bool IsManager() const override { return true; }
@@ -101,6 +106,10 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void ChangeEnableMusic();
     void ChangeEnableSound();
 
+    // ---- Screenshot share (player_info_share.cpp) ----
+    void ShareScreenshot();
+    void TakeScreenshot();
+
     // ---- Fields ----
     int currentStageNum = 0;
     bool IsClearMax = false;
@@ -135,6 +144,8 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     PopupTip* popupTip = nullptr;  // the content of objPopupTip
 
     Random rand;
+    // The last screenshot; no pixels when the main camera could not be rendered.
+    RenderTexture textureScreenShot;
 
   private:
     // Item numbers 1..4 only.
@@ -144,8 +155,14 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     int ChooseRewardItem(Image& icon);
     void ApplyRewardIcon(Image& icon, int itemIndex);
     Routine PlayBackKeyDelay();
+    Routine TakeScreenshotAndShare();
+    // The picture in the cache folder; false, said once a run on stderr, when it cannot be written.
+    bool WriteSharedImage(const std::filesystem::path& file);
     void RefreshMusicIcons();
     void RefreshSoundIcons();
+
+    std::unique_ptr<ShareSheet> shareSheet_ = MakeShareSheet();
+    bool isShareFailureReported_ = false;
 };
 
 }  // namespace qv

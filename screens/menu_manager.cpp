@@ -1,6 +1,7 @@
 #include "screens/menu_manager.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "core/game_master.h"
 #include "platform/config.h"
@@ -79,6 +80,19 @@ void MenuManager::Init() {
     } else {
         StartRoutine(this, "PlayLoadingProcess", PlayLoadingProcess());
     }
+}
+
+void MenuManager::Start() {
+    push_->Register([this](const std::string& token) { OnTokenReceived(token); },
+                    [this](const PushMessage& message) { OnMessageReceived(message); });
+}
+
+void MenuManager::OnTokenReceived(const std::string&) {
+    std::cerr << "Received a registration token\n";
+}
+
+void MenuManager::OnMessageReceived(const PushMessage& message) {
+    std::cerr << "Received a new message from: " << System::Printable(message.from) << "\n";
 }
 
 void MenuManager::Update() {

@@ -1,9 +1,13 @@
 #pragma once
 // The main menu: fitting the canvases and the board camera to the screen, the loading sequence that
 // brings the services up and readies the hidden captions' fonts, the line naming the next stage, the start
-// of a game, the back key on the menu with its option and quit popups, and the store link of the review
-// prompt.
+// of a game, the back key on the menu with its option and quit popups, the store link of the review
+// prompt, and push messaging.
 
+#include <memory>
+#include <string>
+
+#include "platform/push.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "screens/screen_fit.h"
@@ -23,6 +27,8 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     std::string_view TypeName() const override { return "MenuManager"; }
     bool IsManager() const override { return true; }
     void ListFields(Fields& f) override;
+    // Registers with the push-messaging service.
+    void Start() override;
     // Refits the canvases and the board camera when the screen's size or its banner's strip changed.
     void Update() override;
 
@@ -57,6 +63,9 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
 
   private:
     void FitScreen();
+    // Only the arrival is logged, never the token.
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const PushMessage& message);
     Routine PlayLoadingProcess();
     void ReleaseLoadingPictures();
     // Makes the fonts and glyphs of the captions the scene holds hidden (its popups') ready while the
@@ -67,6 +76,7 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     Routine PlayStartGame();
 
     ScreenFitWatch screenFit_;
+    std::unique_ptr<PushService> push_ = MakePushService();
 };
 
 }  // namespace qv

@@ -42,6 +42,7 @@ void UIManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(objAutoLockNoti));
     f.Ref(QV_FIELD(objButtonClearHome));
     f.Ref(QV_FIELD(objButtonClearNext));
+    f.Ref(QV_FIELD(objButtonClearShare));
     f.Numbered(QV_FIELD(objFrameChargeItem), "objFrameChargeItem", "", PlayerInfoManager::iItemCount);
     f.Children(QV_FIELD(objGaugeStars), 3);
     f.Ref(QV_FIELD(objPopupCharge));

@@ -78,6 +78,7 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     Element* objAutoLockNoti = nullptr;
     Element* objButtonClearHome = nullptr;
     Element* objButtonClearNext = nullptr;
+    Element* objButtonClearShare = nullptr;
     std::vector<Element*> objFrameChargeItem;  // objFrameChargeItem1..4
     std::vector<Element*> objGaugeStars;
     std::vector<Element*> objItemButton;  // objItemButton1..3

@@ -91,6 +91,7 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     objPopupFailed->Hide();
     objButtonClearNext->SetActive(false);
     objButtonClearHome->SetActive(false);
+    objButtonClearShare->SetActive(false);
     objPopupClear->Show();
     // Once the first box is full, the count reads against the later box size.
     textGetStarCount->SetText(OutOf(starCount, rules::BoxSize(isFirstBox && starCount > 0)));
@@ -127,10 +128,12 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     imageGaugeBar->fillAmount = static_cast<float>(starCount) / static_cast<float>(box);
     co_await Wait(kBeforeButtons);
 
-    // D. The clear buttons come together, none before, so an eager tap cannot leave the popup early. (The
-    // chapter picture's button joins them once there is a gallery for it to open.)
+    // D. The clear buttons come together, none before, so an eager tap cannot leave the popup early and a
+    // shared picture shows the clear at rest. (The chapter picture's button joins them once there is a
+    // gallery for it to open.)
     objButtonClearNext->SetActive(true);
     objButtonClearHome->SetActive(true);
+    objButtonClearShare->SetActive(true);
 }
 
 Routine UIManager::PlayBoxBar(int starCount, bool isFirstBox) {

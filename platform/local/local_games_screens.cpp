@@ -34,17 +34,9 @@ constexpr float kButtonBorder = 24;
 }  // namespace
 
 LocalGamesScreens* LocalGamesScreens::OfActiveScene() {
-    Scene* scene = SceneManager::Get().active();
-    if (!scene) return nullptr;
-    for (const auto& root : scene->root().children())
-        if (auto* screens = root->Get<LocalGamesScreens>()) return screens;
-    Element& overlay = scene->root().AddChild("GamesServiceOverlay");
-    overlay.sortingOrder = kSortingOrder;
-    // The screens stay whole in a landscape window too.
-    overlay.Add<CanvasScaler>().screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
-    LocalGamesScreens& screens = overlay.Add<LocalGamesScreens>();
-    screens.Build(overlay);
-    return &screens;
+    return local::OverlayOfActiveScene<LocalGamesScreens>(
+        "GamesServiceOverlay", kSortingOrder,
+        [](LocalGamesScreens& made, Element& overlay) { made.Build(overlay); });
 }
 
 void LocalGamesScreens::ShowSignInCard(std::string_view caption) {

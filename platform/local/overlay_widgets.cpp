@@ -4,6 +4,13 @@
 
 namespace qv::local {
 
+Element& AddOverlayRoot(Element& sceneRoot, std::string name, int sortingOrder) {
+    Element& root = sceneRoot.AddChild(std::move(name));
+    root.sortingOrder = sortingOrder;
+    root.Add<CanvasScaler>().screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+    return root;
+}
+
 Element& Place(Element& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size) {
     Element& e = parent.AddChild(std::move(name));
     e.rect.anchorMin = e.rect.anchorMax = anchor;

@@ -51,6 +51,9 @@ bool SaveRgbPng(SDL_Surface* argb, const std::string& path, std::string& error) 
     image.width = static_cast<png_uint_32>(rgb->w);
     image.height = static_cast<png_uint_32>(rgb->h);
     image.format = PNG_FORMAT_RGB;  // SDL's RGB24 is red, green, blue in memory
+    // A share writes its picture within one frame: zlib's fast setting takes a 720 x 1280 screen from about
+    // 72 ms to 20 ms for a file a fifth larger (bench/share_bench.cpp).
+    image.flags = PNG_IMAGE_FLAG_FAST;
     const bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb->pixels, rgb->pitch, nullptr) != 0;
     if (!ok) error = "cannot write \"" + path + "\": " + image.message;
     SDL_FreeSurface(rgb);

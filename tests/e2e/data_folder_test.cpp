@@ -70,5 +70,20 @@ TEST(DataFolderTest, AProgressFileThatCannotBeWrittenIsReadAndTheQuitSaysWhatIsL
     EXPECT_EQ(run.status, 1);
 }
 
+// A game on a data folder of its own keeps its share picture there too, out of the user's cache.
+TEST(DataFolderTest, TheSharePictureOfAGameOnItsOwnFolderIsInThatFolder) {
+    test::TempDir dir;
+    const std::filesystem::path data = dir.path() / "data", cache = dir.path() / "xdg-cache";
+    const test::ProgramRun run =
+        test::RunProgram("--headless --script - --data-dir " + data.string(),
+                         "wait 8\ntap objButtonMenuShare\nframes 4\ndump ShareOverlay/ShareScreen\n",
+                         dir.path(), "env XDG_CACHE_HOME=" + cache.string());
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.answers.size(), 4u);
+    EXPECT_TRUE(run.answers[3]["element"]["activeInHierarchy"]) << run.answers[3];
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "cache" / "shared_img.png"));
+    EXPECT_FALSE(std::filesystem::exists(cache));
+}
+
 }  // namespace
 }  // namespace qv

@@ -117,7 +117,10 @@ TEST(StartUpTest, AnUnknownLanguageStartsInEnglish) {
         test::RunProgram("--headless --data-dir " + (dir.path() / "data").string() + " --lang tlh --script -",
                          "wait 8\nstate\n", dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "quorvel: no language is known by \"tlh\"; the game shows English\n");
+    // The other line is the menu's push-messaging log of its registration.
+    EXPECT_EQ(
+        run.err,
+        "quorvel: no language is known by \"tlh\"; the game shows English\nReceived a registration token\n");
     ASSERT_EQ(run.answers.size(), 2u);
     const auto& local = run.answers[1]["state"]["LocalManager"];
     EXPECT_EQ(local["langType"], 0);

@@ -56,6 +56,23 @@ TEST(RenderMainCameraTest, RendersTheMainCameraWithoutTheOverlaysAndWritesItAsPn
     EXPECT_EQ(read.pixels, shot.pixels);
 }
 
+TEST(RenderMainCameraTest, ACanvasTheCameraDrawsIsInItsPictureOverTheCamerasChildren) {
+    test::HeadlessGame game(kW, kH);
+    std::unique_ptr<Scene> scene = CameraScene(true);
+    Element& canvas = scene->root().AddChild("CameraSpaceCanvas");
+    canvas.Add<CameraCanvas>();
+    Element& label = canvas.AddChild("Label");
+    label.rect.sizeDelta = {10, 10};
+    label.color = {1, 1, 0, 1};
+    label.Add<Image>();
+    SceneManager::Get().Activate(std::move(scene));
+    RenderTexture shot;
+    ASSERT_TRUE(RenderMainCamera(shot));
+    EXPECT_EQ(shot.At(kW / 2, kH / 2), Rgb(255, 255, 0));    // over the tile
+    EXPECT_EQ(shot.At(kW / 2 + 8, kH / 2), Rgb(255, 0, 0));  // the tile beside it
+    EXPECT_EQ(shot.At(5, 5), Rgb(0, 0, 255));                // the overlay still is not in it
+}
+
 TEST(RenderMainCameraTest, FailsWithoutAMainCameraOrPixels) {
     test::HeadlessGame game(kW, kH);
     RenderTexture shot;

@@ -146,9 +146,11 @@ TEST_F(UIManagerTest, TheClearButtonsComeTogetherAtTheEndAndNoneBefore) {
         }
         game.RunFor(0.1);
         const std::vector<Element*> buttons = ClearButtonsShown();
-        ASSERT_EQ(buttons, (std::vector<Element*>{ui().objButtonClearHome, ui().objButtonClearNext}));
+        ASSERT_EQ(buttons, (std::vector<Element*>{ui().objButtonClearShare, ui().objButtonClearHome,
+                                                  ui().objButtonClearNext}));
         // Side by side with room between them: a thumb on one never lands on the other.
-        const Rect home = buttons[0]->ScreenBounds(), next = buttons[1]->ScreenBounds();
+        const Rect home = ui().objButtonClearHome->ScreenBounds(),
+                   next = ui().objButtonClearNext->ScreenBounds();
         EXPECT_GT(next.x - (home.x + home.w), 10);
         game.RunFor(1);  // the box bar's routine ends too
     }

@@ -356,6 +356,19 @@ Canvas achievementIcon(const Fonts&) {
     });
 }
 
+Canvas shareIcon(const Fonts&) {
+    // Three dots, the left one joined to the two on the right: a picture handed on to others.
+    constexpr Vec kFrom{26, 48}, kUpper{70, 22}, kLower{70, 74};
+    constexpr float kDot = 14, kStroke = 8;
+    return whiteIcon(kSmallIcon, [&](Vec p) {
+        const float links =
+            unionOf(sdSegment(p, kFrom, kUpper), sdSegment(p, kFrom, kLower)) - kStroke * 0.5f;
+        const float dots =
+            unionOf(sdCircle(p, kFrom, kDot), unionOf(sdCircle(p, kUpper, kDot), sdCircle(p, kLower, kDot)));
+        return unionOf(links, dots);
+    });
+}
+
 // --- The chapter card of the clear popup ---------------------------------------------------------
 
 // Where the chapter picture will go: a violet card in the ribbon's colours that the chapter's title is
@@ -593,6 +606,7 @@ Family roundArt() {
         {"icon_ad", adIcon},
         {"icon_leaderboard", leaderboardIcon},
         {"icon_achievement", achievementIcon},
+        {"icon_share", shareIcon},
         {"icon_gift", gift},
         {"star_box", starBox},
         {"popup_ribbon", popupRibbon},
