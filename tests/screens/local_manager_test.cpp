@@ -123,12 +123,11 @@ TEST_F(LocalManagerTest, TheFixedWordingsHoldInEveryLanguage) {
 // The screens that are not built yet; a caption element renamed away from its key shows up here too.
 TEST_F(LocalManagerTest, KeysWithoutAWidgetAreThoseOfTheScreensNotBuiltYet) {
     const std::vector<std::string> expected = {
-        "textDailyTitle",    "textDailyMain",    "textMainMenuGameplay", "textMainMenuMoregame",
-        "textMainMenuTheme", "textMoreGameMenu", "textMoreGameQuit",     "textThemeTitle",
-        "textThemeToggle1",  "textThemeToggle2", "textThemeToggle3",     "textTipDesc",
-        "textTipTitle1",     "textTipTitle2",    "textTipTitle3",        "textTipTitle4",
-        "textUnlockClose",   "textUnlockSelect", "textUnlockClear",      "textUnlockTitle",
-        "textProfileTitle"};
+        "textDailyTitle",  "textDailyMain",    "textMainMenuGameplay", "textMainMenuTheme",
+        "textThemeTitle",  "textThemeToggle1", "textThemeToggle2",     "textThemeToggle3",
+        "textTipDesc",     "textTipTitle1",    "textTipTitle2",        "textTipTitle3",
+        "textTipTitle4",   "textUnlockClose",  "textUnlockSelect",     "textUnlockClear",
+        "textUnlockTitle", "textProfileTitle"};
     EXPECT_EQ(local().KeysWithoutWidget(), expected);
 }
 
