@@ -41,7 +41,8 @@ class ScrollView : public Component, public PointerHandler, public Tracked<Scrol
     static void TickAll(float seconds);
     // Some shown scroll view is coasting: the frames go on.
     static bool AnyMoving();
-    // View units a second the content moves by, per axis (y up).
+    // View units a second the view runs over its content, per axis: positive towards the content's right and
+    // top.
     Vec2 velocity() const { return velocity_; }
 
     bool horizontal = false;

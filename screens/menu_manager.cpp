@@ -108,6 +108,7 @@ void MenuManager::ListFields(Fields& f) {
 void MenuManager::Init() {
     FitScreen();
     Tweens::SetCapacity(1250, 50);
+    rand.emplace();
     InitTitleChar();
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideRewardPopup();

@@ -5,6 +5,7 @@
 // the start of a game, the back key on the menu with the option, quit and cross-promotion popups, and the
 // store links.
 
+#include <optional>
 #include <vector>
 
 #include "platform/random.h"
@@ -116,7 +117,9 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     Element* transScrollImage = nullptr;
     Element* transScrollImageAni = nullptr;
     Element* transScrollRect = nullptr;
-    Random rand;
+    // Made when the menu starts, not with the scene: the scene's own generators keep the seeds that a
+    // --seed run hands them in the order the scene makes them.
+    std::optional<Random> rand;
     int currentChapterNum = 1;
     bool isAniChapter = false;
     bool isFirstGame = false;

@@ -12,7 +12,7 @@ namespace qv {
 void MenuManager::InitTitleChar() {
     const int stored = keys::SelectedTitleChar.Read();
     // A character never chosen (or a damaged value) is drawn at random and not stored.
-    ShowTitleChar(stored >= 0 && stored < iTitleCharCount ? stored : rand.Next(iTitleCharCount));
+    ShowTitleChar(stored >= 0 && stored < iTitleCharCount ? stored : rand->Next(iTitleCharCount));
 }
 
 void MenuManager::ChangeTitleChar() {
