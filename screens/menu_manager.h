@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/random.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -143,6 +144,8 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     void ChangeStageScroll(int mChapterNum);
     void ChangeStageScrollAni(int mChapterNum);
     Routine PlayAniChapter();
+    // Puts the chapter page and the outgoing page in these places (local), ending a slide under way.
+    void PutPages(Vec2 page, Vec2 outgoing);
 
     ScreenFitWatch screenFit_;
 };

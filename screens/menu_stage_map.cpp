@@ -86,8 +86,7 @@ void MenuManager::InitStageChapter() {
         StarCount(player.IsClearMax ? kAllStars : kStarsPerStage * s + kStarsPerStage, kAllStars));
 
     isAniChapter = false;
-    transScrollImage->rect.anchoredPosition = kPagePlace;
-    transScrollImageAni->rect.anchoredPosition = {-kPageAside, kPagePlace.y};
+    PutPages(kPagePlace, {-kPageAside, kPagePlace.y});
     SetStageChapter(PlayerInfoManager::GetChapterNum(s));
 
     // The menu's picture is covered as much as the chapter page's.
@@ -173,13 +172,20 @@ void MenuManager::ChangeStageChapter(bool isLeft) {
 
     // The new page comes in from the side the arrow points to, pushing the old one out at the other.
     const float side = isLeft ? -kPageAside : kPageAside;
-    transScrollImage->rect.anchoredPosition = {side, kPagePlace.y};
-    transScrollImageAni->rect.anchoredPosition = kPagePlace;
+    PutPages({side, kPagePlace.y}, kPagePlace);
     Tweens::MoveLocal(transScrollImage, kPagePlace, fChapterSlideTime);
     Tweens::MoveLocal(transScrollImageAni, {-side, kPagePlace.y}, fChapterSlideTime);
 
     isAniChapter = true;
     StartRoutine(this, "PlayAniChapter", PlayAniChapter());
+}
+
+// A slide still under way would carry the pages off the places they are put in: it ends here.
+void MenuManager::PutPages(Vec2 page, Vec2 outgoing) {
+    Tweens::Kill(transScrollImage);
+    Tweens::Kill(transScrollImageAni);
+    transScrollImage->rect.anchoredPosition = page;
+    transScrollImageAni->rect.anchoredPosition = outgoing;
 }
 
 Routine MenuManager::PlayAniChapter() {
