@@ -1,7 +1,8 @@
 // The frame's own cost on the headless backend (update, routines, tweens, layout and the draw list): for a
 // scene of 3,000 pictures, for each frame of the main scene's loading sequence and for the hidden captions it
 // prepares, for a round of the real main scene (with and without the draw list) and for each frame of the
-// failed popup opening; laying out a wrapped caption; and start-up to the first drawn frame.
+// failed popup opening; paging the stage map and a frame with it open; laying out a wrapped caption; and
+// start-up to the first drawn frame.
 
 #include <benchmark/benchmark.h>
 
@@ -211,6 +212,50 @@ void BM_FrameInRoundUndrawn(benchmark::State& state) {
         Engine::Get().Step(false);
 }
 BENCHMARK(BM_FrameInRoundUndrawn)->Unit(benchmark::kMicrosecond);
+
+// The menu after the loading sequence with the stage map open on chapter 3, its list of twenty shown.
+class StageMap : public Session {
+  public:
+    StageMap() {
+        headless::RunUntil([] { return !Instance<MenuManager>().IsLoading(); }, 10);
+        keys::LastStageNum.Write(30);
+        MenuManager& menu = Instance<MenuManager>();
+        menu.ShowStagePopup();
+        menu.ShowStageScrollRect();
+        headless::RunFor(1);
+    }
+};
+
+size_t ElementCount() {
+    size_t n = 0;
+    SceneManager::Get().active()->root().ForEach([&n](Element&) { ++n; });
+    return n;
+}
+
+// Budget: 2 ms (a frame's). One chapter slide between chapters 3 and 4: both pages refreshed, the twenty
+// buttons numbered and dressed again, the slide's tweens started. The counter is the elements the slides
+// made: none.
+void BM_PageOneChapter(benchmark::State& state) {
+    StageMap map;
+    MenuManager& menu = Instance<MenuManager>();
+    const size_t before = ElementCount();
+    bool left = false;
+    for (auto _ : state) {
+        menu.isAniChapter = false;
+        menu.ChangeStageChapter(left);
+        left = !left;
+    }
+    state.counters["elements_made"] = static_cast<double>(ElementCount() - before);
+}
+BENCHMARK(BM_PageOneChapter)->Unit(benchmark::kMicrosecond);
+
+// Budget: 2 ms. A frame of the menu with the stage map and its list on screen.
+void BM_FrameWithStageMap(benchmark::State& state) {
+    StageMap map;
+    for (auto _ : state)
+        Engine::Get().Frame();
+}
+BENCHMARK(BM_FrameWithStageMap)->Unit(benchmark::kMicrosecond);
 
 // Budget: 2 ms for the longest frame. Each iteration opens the failed popup as the round's end does and
 // times every frame until its opening animation ends; the time reported is the whole opening, the counters

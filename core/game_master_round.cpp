@@ -243,6 +243,7 @@ void GameMaster::ReturnMenu() {
         player.ChangeCurrentStageToLast();
         player.ShowMenuCanvas();
         Instance<MenuManager>().RefreshCurrnetStageText();
+        Instance<MenuManager>().InitStageChapter();
     }
     if (player.currentStageNum > kMenuAdAfterStage) {
         AdManager& ads = Instance<AdManager>();

@@ -137,6 +137,7 @@ Component& Element::AddComponent(std::unique_ptr<Component> component) {
     if (auto* handler = dynamic_cast<PointerHandler*>(c)) pointerHandlers_.push_back(handler);
     spaceRoot_ = camera_ || canvasScaler_;
     if (dynamic_cast<SafeArea*>(c)) safeArea_ = true;
+    if (scrollView_ || dynamic_cast<RectMask*>(c)) clipsChildren_ = true;
     components_.push_back(std::move(component));
     return *components_.back();
 }
@@ -182,6 +183,7 @@ Rect Element::ScreenBounds() const {
 }
 
 bool Element::ContainsScreenPoint(Vec2 p) const {
+    if (!toScreen_.Invertible()) return false;
     const Vec2 local = toScreen_.Inverse(p);
     const Rect r = LocalRect();
     return local.x >= r.x && local.x < r.x + r.w && local.y >= r.y && local.y < r.y + r.h;

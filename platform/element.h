@@ -54,6 +54,8 @@ struct Affine {
     Vec2 axisY{0, -1};
     Vec2 Apply(Vec2 p) const { return origin + axisX * p.x + axisY * p.y; }
     Vec2 Inverse(Vec2 screen) const;
+    // False for an element scaled to nothing along an axis: it covers no point of the screen.
+    bool Invertible() const { return axisX.x * axisY.y - axisY.x * axisX.y != 0; }
 };
 
 class Element {
@@ -131,6 +133,8 @@ class Element {
     Image* image() const { return image_; }
     Text* text() const { return text_; }
     ScrollView* scrollView() const { return scrollView_; }
+    // Carries a ScrollView or a RectMask: what lies under it is drawn and hit only inside its rect.
+    bool clipsChildren() const { return clipsChildren_; }
     Camera* camera() const { return camera_; }
     CanvasScaler* canvasScaler() const { return canvasScaler_; }
     Animator* animator() const { return animator_; }
@@ -180,6 +184,7 @@ class Element {
     CanvasScaler* canvasScaler_ = nullptr;
     std::vector<PointerHandler*> pointerHandlers_;
     bool spaceRoot_ = false;
+    bool clipsChildren_ = false;
     bool safeArea_ =
         false;  // carries a SafeArea: a flag, because layout asks it of every element every frame
     Affine toScreen_;

@@ -7,6 +7,7 @@
 #include "platform/element.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/scroll_view.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 
@@ -39,10 +40,11 @@ constexpr double kIdleFrameSeconds = 0.25;
 
 // Animators need no check of their own: every state is a smooth function of its time (a test holds them to
 // it), so one that moves a drawn element changes the frame every time, and one whose element is not drawn
-// has nothing to show. Tweens may wait (delays, intervals, a counter between its steps), so they count.
+// has nothing to show. Tweens may wait (delays, intervals, a counter between its steps), and a coasting list
+// moves with no input, so both count.
 double Engine::IdleSeconds() const {
     if (!still_ || backend_->headless() || quit_ || !events_.quiet() || SceneManager::Get().loading() ||
-        Tweens::AnyRunning())
+        Tweens::AnyRunning() || ScrollView::AnyMoving())
         return 0;
     return std::min(kIdleFrameSeconds, Routines().SecondsToNextWake());
 }
@@ -66,6 +68,7 @@ bool Engine::Step(bool draw) {
     scenes.Tick();
     Tweens::Tick(Time::deltaTime, Time::unscaledDeltaTime);
     Animators::Tick(Time::deltaTime);
+    ScrollView::TickAll(Time::unscaledDeltaTime);
     // The scene may have changed while loading finished.
     scene = scenes.active();
     bool shown = false;

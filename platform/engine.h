@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop and the backend it runs on. One frame, in order: input events, behaviour updates,
-// routines whose wait is over, scene loading, tweens and animators, layout, drawing, end-of-frame routines.
+// routines whose wait is over, scene loading, tweens, animators and coasting lists, layout, drawing,
+// end-of-frame routines.
 
 #include <functional>
 #include <memory>

@@ -17,10 +17,10 @@ bool TakesHits(const Element& e) {
 }
 
 // The topmost hit in a subtree: later children over earlier ones, children over their parent. A scroll
-// view clips its content, so what is scrolled out of sight takes no hits.
+// view (or a mask) clips what lies under it, so what is scrolled out of sight takes no hits.
 Element* HitIn(Element& e, Vec2 p) {
     if (!e.activeSelf()) return nullptr;
-    if (e.scrollView() && !e.ContainsScreenPoint(p)) return nullptr;
+    if (e.clipsChildren() && !e.ContainsScreenPoint(p)) return nullptr;
     for (size_t i = e.childCount(); i-- > 0;)
         if (Element* hit = HitIn(*e.child(i), p)) return hit;
     return TakesHits(e) && e.ContainsScreenPoint(p) ? &e : nullptr;
@@ -144,6 +144,8 @@ void EventSystem::Down(const std::vector<Element*>& roots, const RawPointer& raw
     press.upOwed = press.eligibleForClick = target != nullptr;
     const PointerEvent ev = MakeEvent(press, raw.position);
     if (!Send(target, &PointerHandler::OnPointerDown, ev)) return;
+    if (press.dragTarget != target && !Send(press.dragTarget, &PointerHandler::OnInitializePotentialDrag, ev))
+        return;
     Hover(press, hit, ev);
 }
 

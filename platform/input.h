@@ -34,6 +34,8 @@ class PointerHandler {
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) {}
     virtual void OnDrop(const PointerEvent&) {}
+    // To the drag handler over the element pressed, when the press begins (before it could turn into a drag).
+    virtual void OnInitializePotentialDrag(const PointerEvent&) {}
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}

@@ -309,6 +309,8 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              s.Read("horizontal", v.horizontal);
              s.Read("vertical", v.vertical);
              s.Read("scrollSensitivity", v.scrollSensitivity);
+             s.Read("inertia", v.inertia);
+             s.Read("decelerationRate", v.decelerationRate);
          }},
         {"CanvasScaler",
          [](Settings& s, Element& e) {
@@ -336,6 +338,7 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              s.Read("playOnAwake", a.playOnAwake);
          }},
         {"Popup", [](Settings&, Element& e) { e.Add<Popup>(); }},
+        {"RectMask", [](Settings&, Element& e) { e.Add<RectMask>(); }},
         {"MusicPlayer", [](Settings&, Element& e) { e.Add<MusicPlayer>(); }},
         {"EffectPlayer", [](Settings&, Element& e) { e.Add<EffectPlayer>(); }},
         {"BoxCollider",

@@ -16,7 +16,8 @@ json Pair(Vec2 v) {
     return json::array({v.x, v.y});
 }
 
-// A widget's part by name: a child, else a grandchild (a part may sit inside a background or a viewport).
+}  // namespace
+
 Element* FindPart(const Element* owner, std::string_view name) {
     if (!owner) return nullptr;
     for (const auto& c : owner->children())
@@ -26,6 +27,8 @@ Element* FindPart(const Element* owner, std::string_view name) {
             if (g->name() == name) return g.get();
     return nullptr;
 }
+
+namespace {
 
 // The part a field names, found and kept on first use when the scene left it unset.
 Element* Resolve(Element*& field, const Element* owner, std::string_view name) {
@@ -101,40 +104,6 @@ const char* Name(Text::Align a) {
                                         "MiddleLeft", "MiddleCenter", "MiddleRight",
                                         "LowerLeft",  "LowerCenter",  "LowerRight"};
     return names[static_cast<int>(a)];
-}
-
-// Where a scroll view's content sits in its view (the content's parent), in the view's units.
-struct Extents {
-    Vec2 viewMin, viewSize, contentMin, contentSize;
-    // How far the content has scrolled from its start (left, bottom) and how far it can.
-    Vec2 Offset() const { return viewMin - contentMin; }
-    Vec2 Range() const { return contentSize - viewSize; }
-};
-
-Extents Measure(const Element& content) {
-    const Element& view = *content.parent();
-    const Rect v = view.LocalRect();
-    const RectTransform& rt = content.rect;
-    const Vec2 span = rt.anchorMax - rt.anchorMin;
-    const Vec2 size = (span * view.size() + rt.sizeDelta) * content.localScale;
-    const Vec2 pivot = Vec2{v.x, v.y} + (rt.anchorMin + span * rt.pivot) * view.size() + rt.anchoredPosition;
-    return {{v.x, v.y}, view.size(), pivot - rt.pivot * size, size};
-}
-
-float& At(Vec2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
-float At(const Vec2& v, int axis) {
-    return axis == 0 ? v.x : v.y;
-}
-
-// Scrolls one axis of the content to `offset` from its start, kept so the content covers the view;
-// content that fits in the view does not scroll.
-void ScrollAxis(Element& content, int axis, float offset) {
-    const Extents e = Measure(content);
-    const float range = At(e.Range(), axis);
-    if (range <= 0) return;
-    At(content.rect.anchoredPosition, axis) -= std::clamp(offset, 0.0f, range) - At(e.Offset(), axis);
 }
 
 }  // namespace
@@ -305,72 +274,6 @@ void InputField::WriteJson(json& out) const {
     out["characterLimit"] = characterLimit;
     out["text"] = text_;
     out["focused"] = focused_;
-}
-
-// ---- ScrollView
-
-Element* ScrollView::Content() {
-    Element* c = Resolve(content, element(), "Content");
-    return c && c->parent() ? c : nullptr;
-}
-
-void ScrollView::OnBeginDrag(const PointerEvent& ev) {
-    Element* c = Content();
-    if (!c) return;
-    dragStartPointer_ = c->parent()->toScreen().Inverse(ev.position);
-    dragStartOffset_ = Measure(*c).Offset();
-}
-
-void ScrollView::OnDrag(const PointerEvent& ev) {
-    Element* c = Content();
-    if (!c) return;
-    // The content follows the pointer.
-    const Vec2 moved = c->parent()->toScreen().Inverse(ev.position) - dragStartPointer_;
-    if (horizontal) ScrollAxis(*c, 0, dragStartOffset_.x - moved.x);
-    if (vertical) ScrollAxis(*c, 1, dragStartOffset_.y - moved.y);
-    c->LayoutSubtree();
-}
-
-void ScrollView::OnScroll(const PointerEvent& ev) {
-    Element* c = Content();
-    if (!c) return;
-    // Rolling away from the user goes towards the top; a list that only runs sideways takes that roll
-    // as going left.
-    Vec2 steps = ev.scrollDelta;
-    if (horizontal && !vertical && steps.x == 0) steps.x = -steps.y;
-    const Vec2 offset = Measure(*c).Offset();
-    if (horizontal) ScrollAxis(*c, 0, offset.x + steps.x * scrollSensitivity);
-    if (vertical) ScrollAxis(*c, 1, offset.y + steps.y * scrollSensitivity);
-    c->LayoutSubtree();
-}
-
-Vec2 ScrollView::normalizedPosition() const {
-    const Element* c = content ? content : FindPart(element(), "Content");
-    if (!c || !c->parent()) return {0, 1};
-    const Extents e = Measure(*c);
-    const Vec2 offset = e.Offset(), range = e.Range();
-    // Content that fits sits at its start: the left, the top.
-    return {range.x > 0 ? offset.x / range.x : 0, range.y > 0 ? offset.y / range.y : 1};
-}
-
-void ScrollView::SetNormalizedPosition(Vec2 p) {
-    Element* c = Content();
-    if (!c) return;
-    const Vec2 range = Measure(*c).Range();
-    ScrollAxis(*c, 0, std::clamp(p.x, 0.0f, 1.0f) * range.x);
-    ScrollAxis(*c, 1, std::clamp(p.y, 0.0f, 1.0f) * range.y);
-    c->LayoutSubtree();
-}
-
-void ScrollView::SetVerticalNormalizedPosition(float v) {
-    SetNormalizedPosition({normalizedPosition().x, v});
-}
-
-void ScrollView::WriteJson(json& out) const {
-    out["horizontal"] = horizontal;
-    out["vertical"] = vertical;
-    out["scrollSensitivity"] = scrollSensitivity;
-    out["normalizedPosition"] = Pair(normalizedPosition());
 }
 
 // ---- CanvasScaler, Camera

@@ -13,6 +13,9 @@
 
 namespace qv {
 
+// A widget's part by name: a child, else a grandchild (a part may sit inside a background or a viewport).
+Element* FindPart(const Element* owner, std::string_view name);
+
 class Image : public Component {
   public:
     enum class Type { Simple, Sliced, Filled };
@@ -164,33 +167,6 @@ class InputField : public Component, public PointerHandler {
     bool focused_ = false;
 };
 
-class ScrollView : public Component, public PointerHandler {
-  public:
-    std::string_view TypeName() const override { return "ScrollView"; }
-    void WriteJson(nlohmann::json& out) const override;
-    void OnBeginDrag(const PointerEvent&) override;
-    void OnDrag(const PointerEvent&) override;
-    void OnScroll(const PointerEvent&) override;
-    bool HandlesDrag() const override { return true; }
-
-    // 0..1 per axis; vertical 1 is the top, horizontal 0 the left.
-    Vec2 normalizedPosition() const;
-    void SetNormalizedPosition(Vec2 p);
-    void SetVerticalNormalizedPosition(float v);
-
-    bool horizontal = false;
-    bool vertical = true;
-    float scrollSensitivity = 60;  // view units per wheel step
-    // The child (or grandchild) named "Content"; its parent is the view it scrolls in, and the part of
-    // it beyond the view is what scrolls.
-    Element* content = nullptr;
-
-  private:
-    Element* Content();
-    Vec2 dragStartPointer_{};  // in the view's units
-    Vec2 dragStartOffset_{};
-};
-
 // Scales a canvas root from its reference resolution to the screen, matching the width (0), the height
 // (1) or between; or, expanding, by whichever of the two keeps the whole reference on screen, in a portrait
 // window and a landscape one alike.
@@ -242,3 +218,6 @@ class Camera : public Component {
 };
 
 }  // namespace qv
+
+// The scroll view is a widget of its own file; everything that includes the widgets sees it too.
+#include "platform/scroll_view.h"  // IWYU pragma: export

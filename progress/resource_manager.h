@@ -42,6 +42,8 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     int SelectedSkinNum = 0;
     std::vector<std::shared_ptr<Sprite>> spriteTiles, spriteTiles1, spriteTiles2, spriteTiles3, spriteTiles4;
     std::vector<std::shared_ptr<Sprite>> spriteItems;  // spriteItem1..4, the items' reward icons
+    // One picture per chapter, chapter n at n - 1.
+    std::vector<std::shared_ptr<Sprite>> spriteChapters;
     std::shared_ptr<Sprite> spriteMusicOff, spriteMusicOn, spriteSoundOff, spriteSoundOn;
 
   private:

@@ -1,5 +1,7 @@
 #include "progress/slot_stage.h"
 
+#include <string>
+
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
 #include "screens/menu_manager.h"
@@ -25,6 +27,8 @@ void SlotStage::Awake() {
 
 void SlotStage::Init(int mStageNum) {
     stageNum = mStageNum;
+    // The label shows the number the player knows the stage by.
+    textStageNum->SetText(std::to_string(mStageNum + 1));
 }
 
 void SlotStage::SetStateLock(int mStateNum) {

@@ -24,10 +24,11 @@ constexpr std::string_view kCaptionKeys[] = {
     "textUnlockClose", "textUnlockSelect", "textUnlockClear", "textUnlockTitle", "textProfileTitle",
     // The captions of this game's own screens: the menu's next-stage heading, the failed popup's advice, the
     // charge popups' offers, the review popup's second button, the reward result's title and the two
-    // tutorial popups.
+    // tutorial popups; the option popup's review and store-page rows.
     "textMenuNextLabel", "textFailedInfo", "textChargeInfo1", "textChargeInfo2", "textChargeInfo3",
     "textChargeInfo4", "textReviewLater", "textRewardResultTitle", "textItemTutoTitle", "textItemTuto",
-    "textItemTutoOK", "textFailedTutoTitle", "textFailedTuto", "textFailedTutoOK"};
+    "textItemTutoOK", "textFailedTutoTitle", "textFailedTuto", "textFailedTutoOK", "textMainMenuReview",
+    "textMainMenuStore"};
 
 }  // namespace
 

@@ -1,22 +1,19 @@
 #include "screens/menu_manager.h"
 
-#include <algorithm>
+#include <charconv>
 #include <iostream>
 
 #include "core/game_master.h"
-#include "platform/config.h"
+#include "platform/engine.h"
 #include "platform/fields.h"
 #include "platform/launch.h"
 #include "platform/popup.h"
-#include "platform/prefs.h"
 #include "platform/system.h"
 #include "platform/text_prepare.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
-#include "progress/stored_keys.h"
-#include "screens/local_formats.h"
-#include "screens/local_manager.h"
+#include "progress/slot_stage.h"
 #include "screens/screen_fit.h"
 #include "screens/ui_manager.h"
 #include "services/ad_manager.h"
@@ -48,26 +45,72 @@ void MenuManager::ListFields(Fields& f) {
     f.InScene(QV_FIELD(canvasScalerMenu), "MenuCanvas");
     f.InScene(QV_FIELD(canvasScalerPlayer), "PlayerCanvas");
     f.InScene(QV_FIELD(cameraBoard), "BoardCamera");
+    f.Value(QV_FIELD(dragThresholdCM));
     f.Ref(QV_FIELD(imageLoadingBar));
     f.Ref(QV_FIELD(imageLoadingBg));
+    f.Ref(QV_FIELD(imageScrollAniBg));
+    f.Ref(QV_FIELD(imageScrollBg));
+    f.Ref(QV_FIELD(imageStageAniGauge));
+    f.Ref(QV_FIELD(imageStageGauge));
+    f.Ref(QV_FIELD(imageTitleChar));
+    f.Ref(QV_FIELD(imageTitleStage));
+    f.Ref(QV_FIELD(imageTitleStageCover));
+    f.Children(QV_FIELD(listSlotStageView), iStageListLength);
     f.Ref(QV_FIELD(objLoadingObj));
+    f.Ref(QV_FIELD(objPopupCross));
     f.Ref(QV_FIELD(objPopupOption));
     f.Ref(QV_FIELD(objPopupQuit));
+    f.Ref(QV_FIELD(objPopupStage));
+    f.Ref(QV_FIELD(objScrollStageButton));
+    // The stage list is one element: its transform is scaled to show or hide it.
+    f.Ref(QV_FIELD(scrollStage), "transScrollRect");
     f.Ref(QV_FIELD(textCurrentStage));
+    f.Ref(QV_FIELD(textStageCurrent));
+    f.Ref(QV_FIELD(textStageChapterAniStar));
+    f.Ref(QV_FIELD(textStageChapterStar));
+    f.Ref(QV_FIELD(textStageChapterNum));
+    f.Ref(QV_FIELD(textStageChapterNumAni));
+    f.Ref(QV_FIELD(textStagePer));
+    f.Ref(QV_FIELD(textStagePerAni));
+    f.Ref(QV_FIELD(textStageStarNum));
+    f.Ref(QV_FIELD(transScrollImage));
+    f.Ref(QV_FIELD(transScrollImageAni));
+    f.Ref(QV_FIELD(transScrollRect));
+    f.Value(QV_FIELD(currentChapterNum));
+    f.Value(QV_FIELD(isAniChapter));
     f.Value(QV_FIELD(isFirstGame));
 
     f.Handler(QV_OPERATION(MenuManager, OnClickedStarStageButton));
+    f.Handler(QV_OPERATION(MenuManager, StartGame));
+    f.Handler(QV_OPERATION(MenuManager, ChangeTitleChar));
+    f.Handler(QV_OPERATION(MenuManager, ShowStagePopup));
+    f.Handler(QV_OPERATION(MenuManager, HideStagePopup));
+    f.Handler(QV_OPERATION(MenuManager, ShowStageScrollRect));
+    f.Handler(QV_OPERATION(MenuManager, HideStageScrollRect));
+    // "MenuManager.ChangeStageChapter:true" is the previous chapter's arrow, ":false" the next one's.
+    f.Handler("ChangeStageChapter",
+              [this](std::string_view isLeft) { ChangeStageChapter(isLeft == "true"); });
     f.Handler(QV_OPERATION(MenuManager, ShowOptionPopup));
     f.Handler(QV_OPERATION(MenuManager, HideOptionPopup));
     f.Handler(QV_OPERATION(MenuManager, ShowQuitPopup));
     f.Handler(QV_OPERATION(MenuManager, HideQuitPopup));
     f.Handler(QV_OPERATION(MenuManager, QuitGame));
+    f.Handler(QV_OPERATION(MenuManager, ShowCrossPopup));
+    f.Handler(QV_OPERATION(MenuManager, HideCrossPopup));
+    f.Handler("OnClickedCrossButton", [this](std::string_view number) {
+        int n = 0;
+        std::from_chars(number.data(), number.data() + number.size(), n);
+        OnClickedCrossButton(n);
+    });
     f.Handler(QV_OPERATION(MenuManager, ShowReviewPage));
+    f.Handler(QV_OPERATION(MenuManager, ShowGoolgeStorePage));
 }
 
 void MenuManager::Init() {
     FitScreen();
     Tweens::SetCapacity(1250, 50);
+    rand.emplace();
+    InitTitleChar();
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideTipPopup();
     player.HideRewardPopup();
@@ -75,6 +118,9 @@ void MenuManager::Init() {
     player.SetWaitFrameBlack(false);
     HideOptionPopup();
     HideQuitPopup();
+    HideCrossPopup();
+    HideStagePopup();
+    SetDragThreshold();
     if (const std::optional<int> stage = Launch::Get().playStage) {
         StartRoutine(this, "PlayDesignerStart", PlayDesignerStart(*stage));
     } else {
@@ -125,6 +171,14 @@ void MenuManager::FitScreen() {
     cameraBoard->orthographicSize = cameraSize;
 }
 
+// Half a centimetre of the screen, so a finger that wobbles on a stage button in the list taps it.
+void MenuManager::SetDragThreshold() {
+    dragThresholdCM = 0.5f;
+    if (!Engine::Get().ready()) return;
+    eventSystem = &Engine::Get().events();
+    eventSystem->dragThreshold = static_cast<int>(dragThresholdCM * System::Dpi() / inchToCm);
+}
+
 Routine MenuManager::PlayLoadingProcess() {
     co_await NextFrame();
 
@@ -137,6 +191,7 @@ Routine MenuManager::PlayLoadingProcess() {
     co_await Wait(0.5);
 
     RefreshCurrnetStageText();
+    InitStageChapter();
     Instance<GameMaster>().Preload();
     // From the next frame on, apart from the frames of the steps before and after.
     StartRoutine(this, "PrepareHiddenTexts", PrepareHiddenTexts());
@@ -192,19 +247,13 @@ Routine MenuManager::PlayDesignerStart(int stageNum) {
     imageLoadingBg->element()->SetActive(false);
     ReleaseLoadingPictures();
     RefreshCurrnetStageText();
+    InitStageChapter();
     Instance<PlayerInfoManager>().ChangeCurrentStageNum(stageNum);
     StartGame();
 }
 
 bool MenuManager::IsLoading() const {
     return IsRoutineRunning(this, "PlayLoadingProcess") || IsRoutineRunning(this, "PlayDesignerStart");
-}
-
-void MenuManager::RefreshCurrnetStageText() {
-    const int last = Instance<PlayerInfoManager>().GetLastStage();
-    const int chapter = PlayerInfoManager::GetChapterNum(std::min(last, DataMaster::stageMax - 1));
-    const int place = PlayerInfoManager::GetChapterStageNum(chapter, last);
-    textCurrentStage->SetText(ChapterStageLabel(Instance<LocalManager>().langType, chapter, place + 1));
 }
 
 void MenuManager::OnClickedStartGameButton() {
@@ -234,6 +283,7 @@ Routine MenuManager::PlayStartGame() {
     player.HideRewardPopup();
     player.HideTipPopup();
     HideQuitPopup();
+    HideStagePopup();
 
     if (player.currentStageNum >= kAdStageFrom) {
         AdManager& ads = Instance<AdManager>();
@@ -262,42 +312,12 @@ void MenuManager::OnClickedReturnKey() {
     static const BackKeyRow kOrder[] = {
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
+        Row(&MenuManager::IsActiveStagePopup, &MenuManager::HideStagePopup),
+        Row(&MenuManager::IsActiveCrossPopup, &MenuManager::HideCrossPopup),
         Row(&MenuManager::IsActiveQuitPopup, &MenuManager::HideQuitPopup),
         Row(&MenuManager::IsActiveOptionPopup, &MenuManager::HideOptionPopup),
     };
     if (!CloseFirstOpen(kOrder)) ShowQuitPopup();
-}
-
-void MenuManager::ShowOptionPopup() {
-    PlayerInfoManager& player = Instance<PlayerInfoManager>();
-    player.HideRewardPopup();
-    player.HideTipPopup();
-    objPopupOption->Show();
-}
-void MenuManager::HideOptionPopup() {
-    objPopupOption->Hide();
-}
-bool MenuManager::IsActiveOptionPopup() const {
-    return objPopupOption->IsActive();
-}
-
-void MenuManager::ShowQuitPopup() {
-    objPopupQuit->Show();
-}
-void MenuManager::HideQuitPopup() {
-    objPopupQuit->Hide();
-}
-bool MenuManager::IsActiveQuitPopup() const {
-    return objPopupQuit->IsActive();
-}
-void MenuManager::QuitGame() {
-    System::Quit();
-}
-
-void MenuManager::ShowReviewPage() {
-    keys::ReviewCheck.Write(1);
-    Prefs::Save();
-    System::OpenURL(Config::String("links.storePage"));
 }
 
 }  // namespace qv

@@ -247,8 +247,8 @@ void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle) {
         }
     }
 
-    // A scroll view shows its content only inside its own rect.
-    if (e.scrollView()) {
+    // A scroll view or a mask shows what lies under it only inside its own rect.
+    if (e.clipsChildren()) {
         const SDL_Rect bounds = PixelBounds(e.ScreenBounds());
         if (bounds.w <= 0 || bounds.h <= 0) return;
         if (clip.w == 0)

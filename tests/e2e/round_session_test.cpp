@@ -8,49 +8,16 @@
 
 #include "support/headless_game.h"
 #include "support/program.h"
+#include "support/round_player.h"
 
 namespace qv {
 namespace {
 
 using nlohmann::json;
-
-json GameState(test::Program& game) {
-    return game.Send("state")["state"];
-}
-
-std::map<int, int> QueueCounts(const json& gm) {
-    std::map<int, int> counts;
-    for (int t : gm["arrayQueueTileTypes"])
-        if (t != -1) ++counts[t];
-    return counts;
-}
-
-int QueueLength(const json& gm) {
-    int n = 0;
-    for (const auto& [type, count] : QueueCounts(gm))
-        n += count;
-    return n;
-}
-
-// Taps the uncovered tile that `rank` ranks highest (by how many of its type stand in the queue), then lets
-// `after` seconds pass; false when no tile is uncovered or every rank is negative.
-template <class Rank>
-bool TapBest(test::Program& game, const json& gm, Rank rank, double after = 0.5) {
-    const std::map<int, int> queued = QueueCounts(gm);
-    const json* best = nullptr;
-    int bestRank = -1;
-    for (const json& tile : gm["tilesOnBoard"]) {
-        if (!tile["isEnable"]) continue;
-        const auto it = queued.find(tile["type"]);
-        const int r = rank(it == queued.end() ? 0 : it->second);
-        if (r > bestRank) bestRank = r, best = &tile;
-    }
-    if (!best) return false;
-    const json answer = game.Send("tap " + (*best)["path"].get<std::string>());
-    EXPECT_TRUE(answer["ok"]) << answer;
-    if (after > 0) game.Send("wait " + std::to_string(after));
-    return true;
-}
+using test::GameState;
+using test::QueueCounts;
+using test::QueueLength;
+using test::TapBest;
 
 int StoredInt(test::Program& game, const std::string& key) {
     return game.Send("pref " + key)["value"];

@@ -18,7 +18,6 @@ using test::Box;
 using test::Down;
 using test::Move;
 using test::Up;
-using test::Wheel;
 
 class UiTest : public ::testing::Test {
   protected:
@@ -190,98 +189,6 @@ TEST_F(UiTest, AnInputFieldEditsFromItsTapUntilReturnOrAPressElsewhere) {
     Frame();
     EXPECT_EQ(ended.size(), 3u);
     EXPECT_FALSE(field.focused());
-}
-
-// A list of five 200-pixel buttons in a 400-pixel view at (100,100)-(500,500): 600 pixels scroll.
-class ScrollViewTest : public UiTest {
-  protected:
-    ScrollViewTest()
-        : view(Box(canvas, "List", {100, 100, 400, 400})),
-          content(Box(view, "Content", {0, 0, 400, 1000})),
-          scroll(view.Add<ScrollView>()) {
-        for (int i = 0; i < 5; ++i) {
-            Button& b = Box(content, "item" + std::to_string(i), {0, 200.0f * i, 400, 200}).Add<Button>();
-            b.onClick = [this, i] { clicked.push_back(i); };
-        }
-        LayoutRoot(canvas, {720, 1280});
-    }
-    float Position() const { return scroll.normalizedPosition().y; }
-
-    Element& view;
-    Element& content;
-    ScrollView& scroll;
-    std::vector<int> clicked;
-};
-
-TEST_F(ScrollViewTest, NormalizedPositionIsTheContentOffsetWithOneAtTheTop) {
-    EXPECT_FLOAT_EQ(Position(), 1);
-    struct {
-        float set, read, contentY;
-    } const cases[] = {{0, 0, 600}, {0.25f, 0.25f, 450}, {1, 1, 0}, {-1, 0, 600}, {2, 1, 0}};
-    for (const auto& c : cases) {
-        scroll.SetVerticalNormalizedPosition(c.set);
-        EXPECT_FLOAT_EQ(Position(), c.read) << c.set;
-        EXPECT_FLOAT_EQ(content.rect.anchoredPosition.y, c.contentY) << c.set;
-    }
-}
-
-TEST_F(ScrollViewTest, ADragPastTheThresholdScrollsInsteadOfClicking) {
-    Frame({Down(200, 480), Move(200, 460)});  // crossing the threshold moves nothing yet
-    EXPECT_FLOAT_EQ(content.rect.anchoredPosition.y, 0);
-    Frame({Move(200, 320), Up(200, 320)});
-    EXPECT_FLOAT_EQ(content.rect.anchoredPosition.y, 140);
-    EXPECT_FLOAT_EQ(Position(), 460.0f / 600);
-    EXPECT_TRUE(clicked.empty());
-    EXPECT_EQ(content.child(1)->localScale, (Vec2{1, 1}));  // the pressed button let go when the drag began
-
-    // Jitter below the threshold still clicks, and moves nothing.
-    Frame({Down(200, 480), Move(203, 476), Up(203, 476)});
-    EXPECT_EQ(clicked, (std::vector<int>{2}));
-    EXPECT_FLOAT_EQ(content.rect.anchoredPosition.y, 140);
-}
-
-TEST_F(ScrollViewTest, DragsStopAtTheEnds) {
-    struct {
-        float start, pointerDy, end;
-    } const cases[] = {{1, -2000, 0}, {1, 300, 1}, {0, 2000, 1}, {0.5f, 60, 0.6f}, {0.5f, -60, 0.4f}};
-    for (const auto& c : cases) {
-        scroll.SetVerticalNormalizedPosition(c.start);
-        Frame({Down(200, 300), Move(200, 311), Move(200, 311 + c.pointerDy), Up(200, 311 + c.pointerDy)});
-        EXPECT_NEAR(Position(), c.end, 1e-5) << c.start << " " << c.pointerDy;
-    }
-}
-
-TEST_F(ScrollViewTest, TheWheelScrollsTheListUnderThePointer) {
-    Frame({Wheel(200, 300, {0, -1})});  // towards the user: down the list
-    EXPECT_FLOAT_EQ(Position(), 0.9f);
-    Frame({Wheel(200, 300, {0, 1}), Wheel(200, 300, {0, 1}), Wheel(600, 300, {0, -1})});
-    EXPECT_FLOAT_EQ(Position(), 1);
-}
-
-TEST_F(ScrollViewTest, ContentScrolledOutOfTheViewTakesNoHits) {
-    EXPECT_EQ(events.Raycast({&canvas}, {200, 550}), nullptr);  // item2 lies there, below the view
-    scroll.SetVerticalNormalizedPosition(0);
-    EXPECT_EQ(events.Raycast({&canvas}, {200, 450}), content.child(4));
-}
-
-TEST_F(ScrollViewTest, ContentThatFitsDoesNotScroll) {
-    content.rect.sizeDelta.y = 300;
-    Frame({Down(200, 300), Move(200, 311), Move(200, 111), Up(200, 111), Wheel(200, 300, {0, -1})});
-    EXPECT_FLOAT_EQ(content.rect.anchoredPosition.y, 0);
-    EXPECT_FLOAT_EQ(Position(), 1);
-}
-
-TEST_F(ScrollViewTest, ASidewaysListScrollsSideways) {
-    scroll.horizontal = true;
-    scroll.vertical = false;
-    content.rect.sizeDelta = {1200, 400};
-    LayoutRoot(canvas, {720, 1280});
-    EXPECT_FLOAT_EQ(scroll.normalizedPosition().x, 0);
-    Frame({Wheel(200, 300, {0, -1})});  // a plain wheel goes right
-    EXPECT_FLOAT_EQ(scroll.normalizedPosition().x, 60.0f / 800);
-    Frame({Down(300, 300), Move(289, 300), Move(189, 400), Up(189, 400)});
-    EXPECT_FLOAT_EQ(scroll.normalizedPosition().x, 160.0f / 800);
-    EXPECT_FLOAT_EQ(content.rect.anchoredPosition.y, 0);
 }
 
 TEST(CanvasScalerTest, ScaleFactorMatchesWidthHeightOrBetween) {

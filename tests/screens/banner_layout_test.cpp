@@ -110,9 +110,12 @@ TEST_F(BannerLayoutTest, AWindowMadeShortOrWideKeepsTheWholeLayoutBelowTheStrip)
     Instance<GameMaster>().ReturnMenu();
     game.RunFor(2);
     const Rect logo = Bounds("MenuCanvas/objMenuCanvas/imageMenuLogo");
+    const Rect titleChar = Bounds("MenuCanvas/objMenuCanvas/imageTitleChar");
     const Rect panel = Bounds("MenuCanvas/objMenuCanvas/objMenuStage");
     EXPECT_GE(logo.y, houseAds().bannerView()->strip->element()->ScreenBounds().h);
-    EXPECT_LE(logo.y + logo.h, panel.y);
+    // The title character stands between the logo and the panel.
+    EXPECT_LE(logo.y + logo.h, titleChar.y + titleChar.h / 4);
+    EXPECT_LE(titleChar.y + titleChar.h, panel.y);
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 
 #include "screens/menu_manager.h"
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/config.h"
+#include "platform/engine.h"
 #include "platform/headless/headless.h"
 #include "platform/local/house_ads.h"
 #include "platform/sdl/text_render.h"
@@ -136,6 +139,86 @@ TEST_F(MenuTest, TheBackKeyOnTheMenuOpensAndClosesTheQuitPopup) {
     EXPECT_TRUE(menu().IsActiveQuitPopup());
     menu().OnClickedReturnKey();
     EXPECT_FALSE(menu().IsActiveQuitPopup());
+}
+
+// Each press closes the first open popup of the order: stage, cross-promotion, quit, option.
+TEST_F(MenuTest, TheBackKeyClosesTheMenuPopupsInItsOrder) {
+    menu().ShowOptionPopup();
+    menu().ShowQuitPopup();
+    menu().ShowCrossPopup();
+    menu().ShowStagePopup();
+    using IsOpen = bool (MenuManager::*)() const;
+    const IsOpen order[] = {&MenuManager::IsActiveStagePopup, &MenuManager::IsActiveCrossPopup,
+                            &MenuManager::IsActiveQuitPopup, &MenuManager::IsActiveOptionPopup};
+    for (size_t closed = 0; closed < std::size(order); ++closed) {
+        menu().OnClickedReturnKey();
+        for (size_t i = 0; i < std::size(order); ++i)
+            EXPECT_EQ((menu().*order[i])(), i > closed) << "press " << closed << ", popup " << i;
+    }
+    menu().OnClickedReturnKey();
+    EXPECT_TRUE(menu().IsActiveQuitPopup());
+}
+
+// Below stage 8 no ad comes; the first start from stage 8 on brings the interstitial and, 0.5 s later, the
+// banner; a later start no interstitial.
+TEST_F(MenuTest, StartsFromStage8AskForTheInterstitialOnceAndTheBannerHalfASecondLater) {
+    Instance<AdManager>().isRemovedBanner = false;
+    const auto start = [&](int stage) {
+        if (player().IsGameMode) gm().ReturnMenu();
+        game.RunFor(0.1);
+        player().currentStageNum = stage;
+        menu().StartGame();
+        game.Frames(2);
+    };
+    start(3);
+    EXPECT_FALSE(houseAds().IsShowingFullScreenAd());
+    game.RunFor(1.0);
+    EXPECT_FALSE(houseAds().IsBannerVisible());
+    EXPECT_FALSE(menu().isFirstGame);
+
+    start(8);
+    EXPECT_TRUE(houseAds().IsShowingFullScreenAd());
+    game.RunFor(0.4);
+    EXPECT_FALSE(houseAds().IsBannerVisible());
+    game.RunFor(0.1);
+    EXPECT_TRUE(houseAds().IsBannerVisible());
+
+    game.RunFor(houseAds().settings.countdownSeconds);
+    houseAds().fullScreenView()->close->Click();
+    start(9);
+    EXPECT_FALSE(houseAds().IsShowingFullScreenAd());
+    EXPECT_TRUE(houseAds().IsBannerVisible());
+}
+
+// Half a centimetre of the screen: at 160 dpi, 31 pixels.
+TEST_F(MenuTest, TheDragThresholdIsHalfACentimetreOfTheScreen) {
+    EXPECT_FLOAT_EQ(menu().dragThresholdCM, 0.5f);
+    EXPECT_EQ(Engine::Get().events().dragThreshold, 31);
+}
+
+TEST_F(MenuTest, TheStoreLinksAndTheSixOtherGamesOpenTheirPages) {
+    const size_t before = System::OpenedUrls().size();
+    menu().ShowGoolgeStorePage();
+    for (int n = 0; n <= MenuManager::iCrossGameCount + 1; ++n)
+        menu().OnClickedCrossButton(n);  // 0 and 7 are no buttons
+    const std::vector<std::string> opened(System::OpenedUrls().begin() + static_cast<long>(before),
+                                          System::OpenedUrls().end());
+    ASSERT_EQ(opened.size(), 7u);
+    EXPECT_EQ(opened[0], Config::String("links.developerPage"));
+    for (int n = 1; n <= MenuManager::iCrossGameCount; ++n)
+        EXPECT_EQ(opened[static_cast<size_t>(n)],
+                  Config::String("links.crossPromotion." + std::to_string(n - 1)));
+}
+
+// A store link in the configuration that is not http(s) is not opened.
+TEST_F(MenuTest, AStoreLinkThatIsNotAWebLinkIsNotOpened) {
+    nlohmann::json config = Config::Root();
+    config["links"]["developerPage"] = "file:///etc/passwd";
+    Config::Use(config);
+    const size_t before = System::OpenedUrls().size();
+    menu().ShowGoolgeStorePage();
+    Config::Use(std::nullopt);
+    EXPECT_EQ(System::OpenedUrls().size(), before);
 }
 
 TEST_F(MenuTest, TheReviewPageIsRememberedAndOpened) {
