@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 
 #include "shapes.h"
 
@@ -14,6 +15,9 @@ namespace artgen {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// The selector asking for the colour form of the character before it; the font has no glyph of its own for
+// it.
+constexpr char32_t kEmojiStyle = 0xFE0F;
 
 // A small fixed generator (splitmix32), so a seed gives the same layout on every machine.
 class Dice {
@@ -114,21 +118,31 @@ float belowLine(Vec p, Top top, Slope slope) {
     return (top(p.x) - p.y) / std::sqrt(1 + s * s);
 }
 
-void drawEmoji(Canvas& c, const Fonts& fonts, const EmojiSpot& spot, float shadeBy) {
-    std::u32string code;
-    // Every code point must be in the font: one that is not would be drawn as an empty box.
-    const auto* s = reinterpret_cast<const unsigned char*>(spot.utf8.c_str());
-    while (*s) {
-        std::uint32_t cp = *s;
-        int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-        cp &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
-        ++s;
-        for (; extra > 0 && *s; --extra, ++s)
-            cp = (cp << 6) | (*s & 0x3F);
-        const bool joiner = cp == 0x200D || cp == 0xFE0F;
-        if (!joiner && !TTF_GlyphIsProvided32(fonts.emoji(), cp))
-            throw std::runtime_error("the emoji font has no \"" + spot.utf8 + "\"");
+// The code points of a UTF-8 text (our own emoji names, so well formed).
+std::u32string codePoints(const std::string& utf8) {
+    std::u32string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t cp = lead & (0x7F >> (extra ? extra + 1 : 0));
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += extra + 1;
     }
+    return out;
+}
+
+// Every code point of an emoji must be in the font: one that is not would be drawn as an empty box.
+void requireGlyphs(const Fonts& fonts, const std::string& utf8) {
+    for (const char32_t cp : codePoints(utf8)) {
+        if (cp != kEmojiStyle && !TTF_GlyphIsProvided32(fonts.emoji(), cp))
+            throw std::runtime_error("the emoji font has no \"" + utf8 + "\"");
+    }
+}
+
+void drawEmoji(Canvas& c, const Fonts& fonts, const EmojiSpot& spot, float shadeBy) {
+    requireGlyphs(fonts, spot.utf8);
     Canvas image = emojiImage(fonts, spot.utf8, static_cast<int>(std::lround(spot.size)));
     if (spot.degrees != 0) {
         const int side = static_cast<int>(std::ceil(std::hypot(image.w, image.h))) + 2;
