@@ -111,12 +111,31 @@ class Profile {
     float offset_;
 };
 
-// The signed distance to the land under a line y = top(x), negative inside.
-template <typename Top, typename Slope>
-float belowLine(Vec p, Top top, Slope slope) {
-    const float s = slope(p.x);
-    return (top(p.x) - p.y) / std::sqrt(1 + s * s);
-}
+// A profile laid across a picture of width `w`: the height and slope of its line at every column's centre,
+// worked out once, since every pixel of the land below asks for them.
+class Horizon {
+  public:
+    Horizon(int w, float baseY, float amplitude, const Profile& line) : top_(w), slope_(w), norm_(w) {
+        for (int x = 0; x < w; ++x) {
+            top_[x] = baseY - amplitude * line.at(x + 0.5f);
+            slope_[x] = -amplitude * line.slope(x + 0.5f);
+            norm_[x] = 1 / std::sqrt(1 + slope_[x] * slope_[x]);
+        }
+    }
+    float top(float x) const { return top_[column(x)]; }
+    float slope(float x) const { return slope_[column(x)]; }
+    // The signed distance to the land under the line, negative inside.
+    float below(Vec p) const {
+        const size_t i = column(p.x);
+        return (top_[i] - p.y) * norm_[i];
+    }
+
+  private:
+    size_t column(float x) const {
+        return static_cast<size_t>(std::clamp(static_cast<int>(x), 0, static_cast<int>(top_.size()) - 1));
+    }
+    std::vector<float> top_, slope_, norm_;
+};
 
 // The code points of a UTF-8 text (our own emoji names, so well formed).
 std::u32string codePoints(const std::string& utf8) {
@@ -381,24 +400,22 @@ Layer vignette(float strength) {
 
 Layer ridge(Ridge r) {
     return [=](Canvas& c, const Fonts&) {
-        const Profile line(r.wavelength, r.jagged, r.seed);
-        const auto top = [&](float x) { return r.baseY - r.amplitude * line.at(x); };
-        const auto slope = [&](float x) { return -r.amplitude * line.slope(x); };
-        const Mask land = shapeMask(c.w, c.h, [&](Vec p) { return belowLine(p, top, slope); });
+        const Horizon line(c.w, r.baseY, r.amplitude, Profile(r.wavelength, r.jagged, r.seed));
+        const Mask land = shapeMask(c.w, c.h, [&](Vec p) { return line.below(p); });
         const float peak = r.baseY - r.amplitude * 1.35f;
         // Slopes facing right lie in shade near the top, as if lit from the upper left.
         fill(c, land, [&](float x, float y) {
-            const Color base = sampleStops({{0, r.top}, {1, r.bottom}}, (y - peak) / (c.h - peak));
+            const Color base = mix(r.top, r.bottom, std::clamp((y - peak) / (c.h - peak), 0.0f, 1.0f));
             if (!r.jagged) return base;
-            const float depth = std::clamp(1 - (y - top(x)) / (r.amplitude * 1.5f), 0.0f, 1.0f);
-            return slope(x) > 0 ? shade(base, -0.22f * depth) : shade(base, 0.06f * depth);
+            const float depth = std::clamp(1 - (y - line.top(x)) / (r.amplitude * 1.5f), 0.0f, 1.0f);
+            return line.slope(x) > 0 ? shade(base, -0.22f * depth) : shade(base, 0.06f * depth);
         });
         if (r.snowLine < 0) return;
         const Mask snow = shapeMask(c.w, c.h, [&](Vec p) {
             const float edge = r.snowLine + 7 * std::sin(p.x * 0.13f) + 4 * std::sin(p.x * 0.31f + 1);
-            return std::max(belowLine(p, top, slope), p.y - edge);
+            return std::max(line.below(p), p.y - edge);
         });
-        fill(c, snow, [&](float x, float) { return slope(x) > 0 ? rgb(0xD5E2F2) : rgb(0xFAFCFF); });
+        fill(c, snow, [&](float x, float) { return line.slope(x) > 0 ? rgb(0xD5E2F2) : rgb(0xFAFCFF); });
     };
 }
 
@@ -430,12 +447,10 @@ Layer water(float y, Color top, Color bottom, Color wave, std::uint32_t seed) {
 
 Layer dune(float baseY, float amplitude, Color lit, Color shaded, std::uint32_t seed) {
     return [=](Canvas& c, const Fonts&) {
-        const Profile line(260, false, seed);
-        const auto top = [&](float x) { return baseY - amplitude * line.at(x); };
-        const auto slope = [&](float x) { return -amplitude * line.slope(x); };
-        fill(c, shapeMask(c.w, c.h, [&](Vec p) { return belowLine(p, top, slope); }), [&](float x, float y) {
-            const float side = std::clamp(0.5f + slope(x) * 1.2f, 0.0f, 1.0f);
-            const float depth = std::clamp((y - top(x)) / 120, 0.0f, 1.0f);
+        const Horizon line(c.w, baseY, amplitude, Profile(260, false, seed));
+        fill(c, shapeMask(c.w, c.h, [&](Vec p) { return line.below(p); }), [&](float x, float y) {
+            const float side = std::clamp(0.5f + line.slope(x) * 1.2f, 0.0f, 1.0f);
+            const float depth = std::clamp((y - line.top(x)) / 120, 0.0f, 1.0f);
             return mix(mix(lit, shaded, side), mix(lit, shaded, 0.45f), depth);
         });
     };
