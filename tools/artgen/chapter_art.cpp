@@ -393,7 +393,7 @@ std::vector<Chapter> chapters() {
         {"a fruit market",
          {wall(WallPattern::Bricks, 360, hex(0xE8D2B0), hex(0xD4BA92)),
           polygon({{-10, 20}, {730, 20}, {730, 80}, {-10, 80}}, hex(0x3AA85A), hex(0x2A8A48)),
-          bunting({-10, 80}, {730, 80}, 0, {hex(0xFFFFFF), hex(0x3AA85A)}),
+          bunting({-10, 80}, {730, 80}, 0, {hex(0xFFFFFF), hex(0xFFC83A), hex(0xFF6A4A)}),
           block({20, 190, 330, 160}, hex(0x9A6A3A), 6), block({370, 190, 330, 160}, hex(0x9A6A3A), 6),
           scatter({"🍎", "🍊", "🍐"}, 8, {30, 150, 310, 60}, 44, 52, 381),
           scatter({"🍌", "🍇", "🍍"}, 7, {380, 140, 310, 70}, 48, 58, 382),
