@@ -41,6 +41,8 @@ endforeach()
 file(GLOB QV_ARTGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp)
 add_executable(artgen ${QV_ARTGEN_SOURCES})
 target_link_libraries(artgen PRIVATE qv_rules PkgConfig::SDL2 PkgConfig::SDL2_IMAGE)
+# Optimised in every build, debug ones too: it paints the 76 chapter pictures on each clean build.
+target_compile_options(artgen PRIVATE -O2)
 set(QV_ART_STAMP ${QV_ASSET_DIR}/images/.stamp)
 add_custom_command(
     OUTPUT ${QV_ART_STAMP}

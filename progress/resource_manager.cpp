@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fields.h"
+#include "progress/data_master.h"
 
 namespace qv {
 
@@ -64,6 +65,9 @@ void ResourceManager::Awake() {
     spriteMusicOn = LoadPicture("icon_music_on");
     spriteSoundOff = LoadPicture("icon_sound_off");
     spriteSoundOn = LoadPicture("icon_sound_on");
+    spriteChapters.clear();
+    for (int chapter = 1; chapter <= DataMaster::chapterMax; ++chapter)
+        spriteChapters.push_back(LoadPicture("chapter_" + TwoDigits(chapter - 1)));
 }
 
 std::vector<std::shared_ptr<Sprite>>& ResourceManager::TileSet(int skin) {

@@ -1,8 +1,8 @@
 #pragma once
 // Every picture table the game draws from: the five tile sets (one picture per tile type in each skin),
-// the item icons and the icons of the music and sound switches. Only the skin in use has its tile set loaded:
-// the faces of a skin, with the cover and the shadow its tiles wear, are regions of one sheet, read when the
-// skin is first asked for and let go when another one is.
+// the item icons, the icons of the music and sound switches and the chapters' pictures. Only the skin in use
+// has its tile set loaded: the faces of a skin, with the cover and the shadow its tiles wear, are regions of
+// one sheet, read when the skin is first asked for and let go when another one is.
 
 #include <memory>
 #include <vector>
@@ -45,6 +45,9 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     // One picture per chapter, chapter n at n - 1.
     std::vector<std::shared_ptr<Sprite>> spriteChapters;
     std::shared_ptr<Sprite> spriteMusicOff, spriteMusicOn, spriteSoundOff, spriteSoundOn;
+    // One picture per chapter, entry n - 1 for chapter n. Only their sizes are read at start: a picture's
+    // pixels are decoded when it is first drawn.
+    std::vector<std::shared_ptr<Sprite>> spriteChapters;
 
   private:
     // The set of skin 1..4, or of the base skin for any other number.

@@ -2,20 +2,30 @@
 // is named and the base set shows instead.
 #include "progress/resource_manager.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "progress/data_master.h"
 #include "support/headless_game.h"
 
 namespace qv {
 namespace {
 
 constexpr int kLastType = ResourceManager::kTileTypes - 1;
+
+// The name of chapter n's picture: chapter_00 for the first.
+std::string ChapterPicture(int chapter) {
+    char name[32];
+    std::snprintf(name, sizeof name, "chapter_%02d", chapter - 1);
+    return name;
+}
 
 // How many of the five sets hold pictures.
 int LoadedSets(const ResourceManager& r) {
@@ -72,6 +82,23 @@ TEST(ResourceManagerTest, OnlyTheSkinInUseIsLoadedAndItsFacesShareOneSheet) {
     EXPECT_EQ(resources.GetSpriteTiles(ResourceManager::kTileTypes), nullptr);
 }
 
+// Every chapter has its picture, of the size artgen draws them at, and loading them decodes none: they wait
+// for the first time they are drawn.
+TEST(ResourceManagerTest, HoldsOnePictureForEveryChapterNotYetDecoded) {
+    ResourceManager resources;
+    resources.Awake();
+    ASSERT_EQ(resources.spriteChapters.size(), static_cast<size_t>(DataMaster::chapterMax));
+    for (int chapter = 1; chapter <= DataMaster::chapterMax; ++chapter) {
+        const std::shared_ptr<Sprite>& picture = resources.spriteChapters[chapter - 1];
+        SCOPED_TRACE(chapter);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->name(), ChapterPicture(chapter));
+        EXPECT_EQ(picture->width(), 720);
+        EXPECT_EQ(picture->height(), 360);
+        EXPECT_FALSE(picture->holdsPixels());
+    }
+}
+
 // An asset folder holding the base skin's sheet and the item icons, and a skin 2 sheet of this size (none
 // when w is 0).
 class BadSheetTest : public ::testing::Test {
@@ -79,10 +106,13 @@ class BadSheetTest : public ::testing::Test {
     void MakeAssets(int w, int h) {
         const std::filesystem::path images = dir_.path() / "images";
         std::filesystem::create_directories(images);
-        for (const char* name : {"tile_sheet_0", "item_1", "item_2", "item_3", "item_4", "icon_music_off",
-                                 "icon_music_on", "icon_sound_off", "icon_sound_on"})
-            std::filesystem::copy_file(real_ / (std::string(name) + ".png"),
-                                       images / (std::string(name) + ".png"));
+        std::vector<std::string> names = {"tile_sheet_0",  "item_1",         "item_2",
+                                          "item_3",        "item_4",         "icon_music_off",
+                                          "icon_music_on", "icon_sound_off", "icon_sound_on"};
+        for (int chapter = 1; chapter <= DataMaster::chapterMax; ++chapter)
+            names.push_back(ChapterPicture(chapter));
+        for (const std::string& name : names)
+            std::filesystem::copy_file(real_ / (name + ".png"), images / (name + ".png"));
         if (w > 0) {
             SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
             ASSERT_EQ(IMG_SavePNG(s, (images / "tile_sheet_2.png").c_str()), 0);

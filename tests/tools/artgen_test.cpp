@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sheet_grid.h"
 
@@ -164,6 +166,99 @@ TEST(ArtgenPictures, EverySkinSheetHoldsFacesWithTheCoversSilhouetteAndAShadow) 
         EXPECT_EQ(solid, 0) << "a shadow is see-through";
         EXPECT_TRUE(RingedByItsEdge(sheet.get(), shadow)) << "the shadow";
     }
+}
+
+// The chapters' pictures: one for each chapter, all of one size and covering every pixel, since the
+// chapter pages and the clear popup lay them out by that size.
+constexpr int kChapters = 76, kChapterW = 720, kChapterH = 360;
+
+std::string ChapterPicture(int index) {
+    return picturePath((index < 10 ? "chapter_0" : "chapter_") + std::to_string(index));
+}
+
+TEST(ArtgenChapters, EveryChapterHasAnOpaquePictureOfOneSize) {
+    for (int i = 0; i < kChapters; ++i) {
+        SCOPED_TRACE(i);
+        const SurfacePtr s = loadRgba(ChapterPicture(i));
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        EXPECT_EQ(s->w, kChapterW);
+        EXPECT_EQ(s->h, kChapterH);
+        int transparent = 0;
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                transparent += pixel(s.get(), x, y)[3] < 255;
+        EXPECT_EQ(transparent, 0);
+    }
+    EXPECT_EQ(loadRgba(ChapterPicture(kChapters)), nullptr) << "a picture for a chapter that does not exist";
+}
+
+// A picture shrunk by averaging to a few cells: what is left is where its light, dark and colours lie.
+constexpr int kThumbW = 24, kThumbH = 12;
+using Thumb = std::vector<float>;  // red, green, blue per cell, 0..255
+
+Thumb Thumbnail(const SDL_Surface* s) {
+    Thumb t(kThumbW * kThumbH * 3, 0.0f);
+    const int cw = s->w / kThumbW, ch = s->h / kThumbH;
+    for (int y = 0; y < kThumbH * ch; ++y)
+        for (int x = 0; x < kThumbW * cw; ++x)
+            for (int k = 0; k < 3; ++k)
+                t[((y / ch) * kThumbW + x / cw) * 3 + k] += pixel(s, x, y)[k];
+    for (float& v : t)
+        v /= static_cast<float>(cw * ch);
+    return t;
+}
+
+// How far apart two pictures look: the mean difference of their cells' colours.
+float Difference(const Thumb& a, const Thumb& b) {
+    float sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::fabs(a[i] - b[i]);
+    return sum / a.size();
+}
+
+// How alike two layouts are whatever their colours: the correlation of the cells' brightness, 1 for the same
+// picture painted in other colours.
+float LayoutLikeness(const Thumb& a, const Thumb& b) {
+    const auto brightness = [](const Thumb& t) {
+        std::vector<float> v;
+        for (size_t i = 0; i < t.size(); i += 3)
+            v.push_back(0.3f * t[i] + 0.59f * t[i + 1] + 0.11f * t[i + 2]);
+        float mean = 0;
+        for (float x : v)
+            mean += x;
+        mean /= v.size();
+        float norm = 0;
+        for (float& x : v) {
+            x -= mean;
+            norm += x * x;
+        }
+        for (float& x : v)
+            x /= std::sqrt(norm);
+        return v;
+    };
+    const std::vector<float> va = brightness(a), vb = brightness(b);
+    float dot = 0;
+    for (size_t i = 0; i < va.size(); ++i)
+        dot += va[i] * vb[i];
+    return dot;
+}
+
+TEST(ArtgenChapters, NoTwoChapterPicturesLookAlike) {
+    std::vector<Thumb> thumbs;
+    for (int i = 0; i < kChapters; ++i) {
+        const SurfacePtr s = loadRgba(ChapterPicture(i));
+        ASSERT_NE(s, nullptr) << IMG_GetError();
+        thumbs.push_back(Thumbnail(s.get()));
+    }
+    // Different places differ by at least 20 in their cells' colours, and sky above ground makes their
+    // layouts alike by up to 0.92; a copy of one with two emoji swapped measures 1.5 and 0.97.
+    constexpr float kLeastDifference = 10, kMostLikeness = 0.95f;
+    for (int i = 0; i < kChapters; ++i)
+        for (int j = i + 1; j < kChapters; ++j) {
+            SCOPED_TRACE("chapters " + std::to_string(i + 1) + " and " + std::to_string(j + 1));
+            EXPECT_GT(Difference(thumbs[i], thumbs[j]), kLeastDifference);
+            EXPECT_LT(LayoutLikeness(thumbs[i], thumbs[j]), kMostLikeness);
+        }
 }
 
 }  // namespace

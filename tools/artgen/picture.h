@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "core/rules/chapters.h"
 #include "fonts.h"
 
 namespace artgen {
@@ -28,5 +29,9 @@ Family boardArt();
 // A round's interface: item buttons and icons, reward stars, the star gauge, popup icons, the gift,
 // the star box, the popup ribbon and the dimming behind popups.
 Family roundArt();
+// One picture per chapter, chapter_00 for the first, each a scene of its own. They are twice as wide as
+// high and as wide as the screen's layout, the largest place they are shown.
+constexpr int kChapterCount = qv::rules::kChapterCount, kChapterWidth = 720, kChapterHeight = 360;
+Family chapterArt();
 
 }  // namespace artgen
