@@ -42,8 +42,6 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     int SelectedSkinNum = 0;
     std::vector<std::shared_ptr<Sprite>> spriteTiles, spriteTiles1, spriteTiles2, spriteTiles3, spriteTiles4;
     std::vector<std::shared_ptr<Sprite>> spriteItems;  // spriteItem1..4, the items' reward icons
-    // One picture per chapter, chapter n at n - 1.
-    std::vector<std::shared_ptr<Sprite>> spriteChapters;
     std::shared_ptr<Sprite> spriteMusicOff, spriteMusicOn, spriteSoundOff, spriteSoundOn;
     // One picture per chapter, entry n - 1 for chapter n. Only their sizes are read at start: a picture's
     // pixels are decoded when it is first drawn.
