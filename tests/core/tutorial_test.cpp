@@ -55,7 +55,11 @@ class TutorialTest : public test::MainSceneTest {
             headless::RunUntil([&] { return ui().objTutorialTile->activeSelf() || !IsLessonShown(); }, 5);
             if (!IsLessonShown()) break;
             Tile* tile = gm().tutorialTile;
-            EXPECT_EQ(ui().objTutorialTile->ScreenPosition(), tile->element()->ScreenPosition());
+            const Vec2 at = tile->element()->ScreenPosition();
+            EXPECT_EQ(ui().objTutorialTile->ScreenPosition(), at);
+            // The hand has moved on from the last tile to this one.
+            EXPECT_NEAR(ui().objTutorialHand->ScreenPosition().x, at.x, 0.5);
+            EXPECT_NEAR(ui().objTutorialHand->ScreenPosition().y, at.y, 0.5);
             focused.push_back(tile);
             Tap(*ui().imageTutorialTile->element(), 0.5);
             EXPECT_FALSE(tile->isOn) << "the copy's tap picks the tile it stands for";
