@@ -85,11 +85,15 @@ void TreeRenderer::DropHidden() {
         }
         const int count = static_cast<int>(kept.size()) - first;
         if (count == 0) continue;
+        // A batch keeps whether it blends: an opaque picture faded in it is copied otherwise, covering all
+        // under it.
         if (!batches.empty() && batches.back().texture == b.texture &&
-            SDL_RectEquals(&batches.back().clip, &b.clip))
+            SDL_RectEquals(&batches.back().clip, &b.clip)) {
             batches.back().indexCount += count;
-        else
-            batches.push_back({b.texture, b.clip, first, count});
+            batches.back().translucent = batches.back().translucent || b.translucent;
+        } else {
+            batches.push_back({b.texture, b.clip, first, count, b.translucent});
+        }
     }
     indices_ = std::move(kept);
     batches_ = std::move(batches);

@@ -410,6 +410,21 @@ TEST_F(RendererTest, AnOpaquePictureFadedBlendsAndAtFullAlphaCovers) {
     EXPECT_EQ(PixelAt(p, 50, 50), kGreen);
 }
 
+// A frame that leaves out a picture hidden under an identical one builds its draw calls anew: the faded
+// opaque picture drawn in it must still blend (a dimmed popup over a tile and its copy on the lesson
+// overlay).
+TEST_F(RendererTest, AFadedOpaquePictureBlendsInAFrameThatLeavesOutAHiddenOne) {
+    ImageBox(root_, {0, 0, 100, 100}, kRedColor);
+    const auto square = MakeSprite(8, 8, kGreen);
+    for (int i = 0; i < 2; ++i)
+        ImageBox(root_, {120, 0, 16, 16}).SetSprite(square);  // the first lies hidden under the second
+    Element& picture = Box(root_, {0, 0, 100, 100}, Color{1, 1, 1, 0.5f});
+    picture.Add<Image>().SetSprite(MakeSprite(8, 8, kGreen));
+    const RenderTexture p = Draw();
+    EXPECT_NEAR(test::Red(PixelAt(p, 50, 50)), 128, 2);
+    EXPECT_NEAR(test::Green(PixelAt(p, 50, 50)), 128, 2);
+}
+
 TEST_F(RendererTest, ChildrenDrawOverParentsAndLaterSiblingsOverEarlier) {
     Image& parent = ImageBox(root_, {0, 0, 100, 100}, kRedColor);
     ImageBox(*parent.element(), {20, 20, 60, 60}, kGreenColor);
