@@ -85,8 +85,7 @@ void TreeRenderer::DropHidden() {
         }
         const int count = static_cast<int>(kept.size()) - first;
         if (count == 0) continue;
-        // A batch keeps whether it blends: an opaque picture faded in it is copied otherwise, covering all
-        // under it.
+        // A batch keeps whether it blends: an opaque picture's texture is copied unless the batch says so.
         if (!batches.empty() && batches.back().texture == b.texture &&
             SDL_RectEquals(&batches.back().clip, &b.clip)) {
             batches.back().indexCount += count;

@@ -410,19 +410,17 @@ TEST_F(RendererTest, AnOpaquePictureFadedBlendsAndAtFullAlphaCovers) {
     EXPECT_EQ(PixelAt(p, 50, 50), kGreen);
 }
 
-// A frame that leaves out a picture hidden under an identical one builds its draw calls anew: the faded
-// opaque picture drawn in it must still blend (a dimmed popup over a tile and its copy on the lesson
-// overlay).
-TEST_F(RendererTest, AFadedOpaquePictureBlendsInAFrameThatLeavesOutAHiddenOne) {
+// Dropping a picture hidden under a like one rebuilds the frame's batches; the faded picture's batch must
+// still blend after that (it once came out as a solid square).
+TEST_F(RendererTest, AFadedOpaquePictureStillBlendsWhenAHiddenPictureIsDropped) {
+    const std::shared_ptr<Sprite> card = MakeSprite(8, 8, kRed);
+    for (int copy = 0; copy < 2; ++copy)
+        Box(root_, {150, 0, 40, 40}, Color{1, 1, 1, 1}).Add<Image>().SetSprite(card);
     ImageBox(root_, {0, 0, 100, 100}, kRedColor);
-    const auto square = MakeSprite(8, 8, kGreen);
-    for (int i = 0; i < 2; ++i)
-        ImageBox(root_, {120, 0, 16, 16}).SetSprite(square);  // the first lies hidden under the second
-    Element& picture = Box(root_, {0, 0, 100, 100}, Color{1, 1, 1, 0.5f});
-    picture.Add<Image>().SetSprite(MakeSprite(8, 8, kGreen));
+    Box(root_, {0, 0, 100, 100}, Color{1, 1, 1, 0.5f}).Add<Image>().SetSprite(MakeSprite(8, 8, kGreen));
     const RenderTexture p = Draw();
     EXPECT_NEAR(test::Red(PixelAt(p, 50, 50)), 128, 2);
-    EXPECT_NEAR(test::Green(PixelAt(p, 50, 50)), 128, 2);
+    EXPECT_EQ(PixelAt(p, 170, 20), kRed);
 }
 
 TEST_F(RendererTest, ChildrenDrawOverParentsAndLaterSiblingsOverEarlier) {
