@@ -204,8 +204,10 @@ void GameMaster::SetEnableAutoButton() {
     const bool isLocked = stage <= kLastLockedAutoStage;
     if (leftCount != 0) {
         isLocked ? ui.ShowAutoLock() : ui.ShowAutoButton();
-        // The auto-complete lesson, once the auto complete is there to take; never over a round that ended.
-        if (stage == kAutoCompleteLessonStage && tutorialStep == iTutorialAutoComplete && isPlayable) {
+        // The auto-complete lesson, once the auto complete can be taken: not over a round that ended, nor
+        // while a match is being removed (the button would refuse it; the removal's end comes back here).
+        if (stage == kAutoCompleteLessonStage && tutorialStep == iTutorialAutoComplete && isPlayable &&
+            !isDelayMatchBreak) {
             ui.ShowTutorialPopup();
             ShowTutorialStep();
         }

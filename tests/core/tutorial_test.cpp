@@ -209,6 +209,35 @@ TEST_F(TutorialTest, Stage3OffersTheAutoCompleteOnceItIsThere) {
     EXPECT_EQ(gm().tutorialStep, GameMaster::iTutorialItemTaken);
 }
 
+TEST_F(TutorialTest, Stage3WaitsForTheMatchBeingRemovedBeforeItOffersTheAutoComplete) {
+    Deal(3, test::RowStage(12, 4));
+    SettleBoard();
+    for (int p = 0; p < 12; ++p)
+        BoardTile(1, p).ChangeTileType(p / 3);
+    // Nine are left once the first three are taken from the queue; a pick comes before the removal ends.
+    for (int p = 0; p < 3; ++p)
+        Pick(BoardTile(1, p));
+    ASSERT_TRUE(headless::RunUntil([&] { return gm().leftCount == 9; }, 2));
+    ASSERT_TRUE(gm().isDelayMatchBreak);
+    Pick(BoardTile(1, 3));
+    EXPECT_FALSE(IsLessonShown());
+    game.RunFor(1.0);
+    ASSERT_TRUE(IsLessonShown());
+    Tap(TutorialButton(4), 3.0);
+    EXPECT_EQ(gm().leftCount, 0) << "the auto complete was taken, not refused";
+}
+
+TEST_F(TutorialTest, AButtonNumberOutsideOneToFourShowsNothing) {
+    Deal(4, test::RowStage(12, 4));
+    game.RunFor(1.0);
+    ui().ShowTutorialPopup();
+    for (int index : {0, 5, -1})
+        ui().ShowTutorialButton(index);
+    for (Element* button : ui().objTutorialButton)
+        EXPECT_FALSE(button->activeSelf());
+    EXPECT_FALSE(ui().objTutorialHand->activeSelf());
+}
+
 TEST_F(TutorialTest, Stages4And6OfferTheirItemOnceForFree) {
     struct Case {
         int stage, item;
