@@ -34,6 +34,19 @@ constexpr float kTileTableDelay = 0.8f;
 constexpr float kShowTutorialDelay = 1.2f;
 constexpr float kStepDelay = 0.25f;
 
+// The item lessons: the step that offers each, its words and the button it highlights.
+struct ItemLesson {
+    int step;
+    LessonText text;
+    int button;
+};
+constexpr ItemLesson kItemLessons[] = {
+    {GameMaster::iTutorialTakeBack, kTextTakeBack, 1},
+    {GameMaster::iTutorialAutoMatch, kTextAutoMatch, 2},
+    {GameMaster::iTutorialShuffle, kTextShuffle, 3},
+    {GameMaster::iTutorialAutoComplete, kTextAutoComplete, 4},
+};
+
 int CurrentStage() {
     return Instance<PlayerInfoManager>().currentStageNum;
 }
@@ -140,10 +153,6 @@ Routine GameMaster::PlayShowTutorialStep() {
 
 void GameMaster::ShowTutorialStep() {
     UIManager& ui = Instance<UIManager>();
-    const auto lesson = [&](LessonText text, int button) {
-        ui.ShowTutorialText(text);
-        ui.ShowTutorialButton(button);
-    };
     if (tutorialStep >= iTutorialFirstTriple && tutorialStep < iTutorialOver) {
         const bool isFirstTriple = tutorialStep < iTutorialSecondTriple;
         FocusLastTile(isFirstTriple ? 0 : 1);
@@ -159,24 +168,14 @@ void GameMaster::ShowTutorialStep() {
                                                                    : kTextAgain);
         return;
     }
-    switch (tutorialStep) {
-        case iTutorialOver:
-            ui.HideTutorialPopup();
-            break;
-        case iTutorialTakeBack:
-            lesson(kTextTakeBack, 1);
-            break;
-        case iTutorialAutoMatch:
-            lesson(kTextAutoMatch, 2);
-            break;
-        case iTutorialShuffle:
-            lesson(kTextShuffle, 3);
-            break;
-        case iTutorialAutoComplete:
-            lesson(kTextAutoComplete, 4);
-            break;
-        default:
-            break;
+    if (tutorialStep == iTutorialOver) {
+        ui.HideTutorialPopup();
+        return;
+    }
+    for (const ItemLesson& lesson : kItemLessons) {
+        if (lesson.step != tutorialStep) continue;
+        ui.ShowTutorialText(lesson.text);
+        ui.ShowTutorialButton(lesson.button);
     }
 }
 

@@ -66,6 +66,13 @@ class TutorialTest : public test::MainSceneTest {
         }
         return focused;
     }
+    // A row of twelve tiles, three of each kind side by side, the board at rest.
+    void DealFourTriplesInARow(int stageNum) {
+        Deal(stageNum, test::RowStage(12, 4));
+        SettleBoard();
+        for (int p = 0; p < 12; ++p)
+            BoardTile(1, p).ChangeTileType(p / 3);
+    }
     Element& TutorialButton(int n) {
         return *ui().objTutorialButton[n - 1]->Find("objTutorialItemButton" + std::to_string(n));
     }
@@ -193,10 +200,7 @@ TEST_F(TutorialTest, Stage2OffersTheTakeBackAfterTheFirstPick) {
 }
 
 TEST_F(TutorialTest, Stage3OffersTheAutoCompleteOnceItIsThere) {
-    Deal(3, test::RowStage(12, 4));
-    SettleBoard();
-    for (int p = 0; p < 12; ++p)
-        BoardTile(1, p).ChangeTileType(p / 3);
+    DealFourTriplesInARow(3);
     for (int p = 0; p < 2; ++p)
         Pick(BoardTile(1, p), 0.5);
     EXPECT_FALSE(IsLessonShown()) << "ten tiles left: no auto complete yet";
@@ -210,10 +214,7 @@ TEST_F(TutorialTest, Stage3OffersTheAutoCompleteOnceItIsThere) {
 }
 
 TEST_F(TutorialTest, Stage3WaitsForTheMatchBeingRemovedBeforeItOffersTheAutoComplete) {
-    Deal(3, test::RowStage(12, 4));
-    SettleBoard();
-    for (int p = 0; p < 12; ++p)
-        BoardTile(1, p).ChangeTileType(p / 3);
+    DealFourTriplesInARow(3);
     // Nine are left once the first three are taken from the queue; a pick comes before the removal ends.
     for (int p = 0; p < 3; ++p)
         Pick(BoardTile(1, p));
