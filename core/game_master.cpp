@@ -36,6 +36,8 @@ void GameMaster::ListFields(Fields& f) {
     f.Value(QV_FIELD(isAutoPlay));
     f.Value(QV_FIELD(arrayAnimTileTargets));
     f.Value(QV_FIELD(arrayClearAnimTargets));
+    f.Value(QV_FIELD(tutorialStep));
+    f.Held(QV_FIELD(tutorialTile));
 
     f.Handler(QV_OPERATION(GameMaster, OnClickedButton1));
     f.Handler(QV_OPERATION(GameMaster, OnClickedButton2));
@@ -48,6 +50,12 @@ void GameMaster::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(GameMaster, ReturnMenu));
     f.Handler(QV_OPERATION(GameMaster, OnClickedOptionButton));
     f.Handler(QV_OPERATION(GameMaster, OnClickedRewardAdButton));
+    f.Handler(QV_OPERATION(GameMaster, OnClickedTutorialTile));
+    f.Handler("OnClickedTutorialButton", [this](std::string_view arg) {
+        // The scene names buttons 1..4; anything else is no button of the lesson.
+        const int index = arg.size() == 1 && arg[0] >= '1' && arg[0] <= '4' ? arg[0] - '0' : 0;
+        OnClickedTutorialButton(index);
+    });
     f.Handler(QV_OPERATION(GameMaster, OnClickedFailedTutoButton));
     f.Handler(QV_OPERATION(GameMaster, OnClickedItemTutoButton));
 }

@@ -32,6 +32,15 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     // The auto complete is offered from this many tiles left.
     static constexpr int iAutoCompleteCount = 9;
     static constexpr int iReviveReturnCount = 4;
+    // tutorialStep: the first stage's six picks run from the first triple's step to the lesson's end.
+    static constexpr int iTutorialFirstTriple = 0;
+    static constexpr int iTutorialSecondTriple = 3;
+    static constexpr int iTutorialOver = 6;
+    static constexpr int iTutorialTakeBack = 10;
+    static constexpr int iTutorialAutoMatch = 20;
+    static constexpr int iTutorialShuffle = 30;
+    static constexpr int iTutorialAutoComplete = 40;
+    static constexpr int iTutorialItemTaken = -1;
 
     std::string_view TypeName() const override { return "GameMaster"; }
     bool IsManager() const override { return true; }
@@ -161,6 +170,19 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     void StartWaitClickDelay(float delayTime);
     Routine PlayWaitClickDelay(float delayTime);
     void RefreshStarGauge();
+
+    // ---- The lessons of the first stages (game_master_tutorial.cpp) ----
+    void CheckTutorialMission();
+    Routine PlayTutorialMission();
+    void SetTutorialTileTable();
+    void ShowTutorial();
+    void ShowTutorialStep();
+    // ShowTutorialStep once the lesson's popup has opened and the board has come to rest.
+    Routine PlayShowTutorialStep();
+    void NextStepTutorial();
+    void FocusLastTile(int skipCount);
+    void OnClickedTutorialTile();
+    void OnClickedTutorialButton(int indexTemp);
     // The two failed-round lessons: a free continue, then a free auto match.
     void OnClickedFailedTutoButton();
     void OnClickedItemTutoButton();
@@ -200,6 +222,12 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     std::vector<Animator*> animatorQueueTiles;
     std::vector<TileAnim*> arrayAnimTiles;
     std::vector<TileAnim*> arrayAnimClearTiles;
+
+    // The lesson's state: 0..5 the first stage's six picks, 6 its end; 10, 20, 30, 40 the lessons of items
+    // 1, 2, 3 and of the auto complete, waiting for their button; -1 once an item lesson was taken. It
+    // outlives the round, as a lesson does not restart on a retry.
+    int tutorialStep = 0;
+    Tile* tutorialTile = nullptr;
 
     // Where the board rests, and where it waits off screen while a board is dealt.
     static constexpr Vec2 kBoardRest{5, 120};

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kEmpty = -1;
 constexpr int kLastLockedAutoStage = 2;
+constexpr int kAutoCompleteLessonStage = kLastLockedAutoStage + 1;
 constexpr float kAutoLockNotiTime = 2.0f;
 constexpr float kReturnSettleTime = 0.5f;
 // The auto complete's longer pause lets the second match's burst finish before the third pick.
@@ -199,9 +200,17 @@ void GameMaster::ChangeTile(Tile* tile, int targetTypeNum) {
 void GameMaster::SetEnableAutoButton() {
     if (isAutoPlay || leftCount > iAutoCompleteCount || GetLeftQueueCount() == 0) return;
     UIManager& ui = Instance<UIManager>();
-    const bool isLocked = Instance<PlayerInfoManager>().currentStageNum <= kLastLockedAutoStage;
+    const int stage = Instance<PlayerInfoManager>().currentStageNum;
+    const bool isLocked = stage <= kLastLockedAutoStage;
     if (leftCount != 0) {
         isLocked ? ui.ShowAutoLock() : ui.ShowAutoButton();
+        // The auto-complete lesson, once the auto complete can be taken: not over a round that ended, nor
+        // while a match is being removed (the button would refuse it; the removal's end comes back here).
+        if (stage == kAutoCompleteLessonStage && tutorialStep == iTutorialAutoComplete && isPlayable &&
+            !isDelayMatchBreak) {
+            ui.ShowTutorialPopup();
+            ShowTutorialStep();
+        }
     } else {
         isLocked ? ui.HideAutoLock() : ui.HideAutoButton();
     }

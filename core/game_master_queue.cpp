@@ -41,6 +41,12 @@ void GameMaster::OnSelectedTile(Tile* tile) {
 
     ProcessTurnOver();
     AssertQueueInvariant(*this);
+
+    // The take-back lesson waits for the round's first pick.
+    if (tutorialStep == iTutorialTakeBack) {
+        Instance<UIManager>().ShowTutorialPopup();
+        StartRoutine(this, "PlayShowTutorialStep", PlayShowTutorialStep());
+    }
 }
 
 void GameMaster::RemoveTileFromTable(Tile* tile) {

@@ -44,7 +44,7 @@ bool GameMaster::CanStartRound() const {
     return player.IsEditorMode || Instance<StageMapManager>().HasStage(player.currentStageNum);
 }
 
-void GameMaster::InitGame(bool /*isRetry*/) {
+void GameMaster::InitGame(bool isRetry) {
     // A stage without a record would deal nothing and leave the last board's tiles to be played, and
     // cleared, as that stage's: no round starts on it, and a round on screen goes home.
     if (!CanStartRound()) {
@@ -75,13 +75,15 @@ void GameMaster::InitGame(bool /*isRetry*/) {
     StartRoutine(this, "PlayAnimLayerIn", PlayAnimLayerIn());
 
     if (!player.IsEditorMode) ui.SetItemButtons(player.currentStageNum);
+    if (!isRetry) CheckTutorialMission();
     Instance<AnalyticsManager>().SendAnalyticsEvent(EventType::Start, player.currentStageNum);
 }
 
 void GameMaster::StopRoundRoutines() {
-    // A count-down, a loss or a match removal still pending belongs to the round that is being left; it
-    // must not reach the next deal (a failed popup over a fresh board) or the menu.
-    for (const char* name : {"PlayCountGameOver", "PlayGameOver", "PlayProcessMatchBreak"})
+    // A count-down, a loss, a match removal or a lesson still pending belongs to the round that is being
+    // left; it must not reach the next deal (a failed popup over a fresh board) or the menu.
+    for (const char* name : {"PlayCountGameOver", "PlayGameOver", "PlayProcessMatchBreak",
+                             "PlayTutorialMission", "PlayShowTutorialStep"})
         StopRoutine(this, name);
 }
 
@@ -304,21 +306,6 @@ void GameMaster::RefreshStarGauge() {
     if (totalCount > 0)
         Instance<UIManager>().FillStarGauge(1.0f -
                                             static_cast<float>(leftCount) / static_cast<float>(totalCount));
-}
-
-// ---- The failed-round lessons ----
-
-void GameMaster::OnClickedFailedTutoButton() {
-    UIManager& ui = Instance<UIManager>();
-    ui.HideFailedTutoPopup();
-    ui.HideEndPopup();
-    ReviveGame();
-    ui.ShowItemTutoPopup();
-}
-
-void GameMaster::OnClickedItemTutoButton() {
-    Instance<UIManager>().HideItemTutoPopup();
-    CheckMatchAuto();
 }
 
 }  // namespace qv

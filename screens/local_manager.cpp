@@ -23,12 +23,13 @@ constexpr std::string_view kCaptionKeys[] = {
     "textThemeToggle3", "textTipDesc", "textTipTitle1", "textTipTitle2", "textTipTitle3", "textTipTitle4",
     "textUnlockClose", "textUnlockSelect", "textUnlockClear", "textUnlockTitle", "textProfileTitle",
     // The captions of this game's own screens: the menu's next-stage heading, the failed popup's advice, the
-    // charge popups' offers, the review popup's second button, the reward result's title and the two
-    // tutorial popups; the option popup's review and store-page rows.
+    // charge popups' offers, the review popup's second button, the reward result's title, the two
+    // tutorial popups and the lessons of the first stages; the option popup's review and store-page rows.
     "textMenuNextLabel", "textFailedInfo", "textChargeInfo1", "textChargeInfo2", "textChargeInfo3",
     "textChargeInfo4", "textReviewLater", "textRewardResultTitle", "textItemTutoTitle", "textItemTuto",
-    "textItemTutoOK", "textFailedTutoTitle", "textFailedTuto", "textFailedTutoOK", "textMainMenuReview",
-    "textMainMenuStore"};
+    "textItemTutoOK", "textFailedTutoTitle", "textFailedTuto", "textFailedTutoOK", "textTutorialPick",
+    "textTutorialMatch", "textTutorialAgain", "textTutorialTakeBack", "textTutorialAutoMatch",
+    "textTutorialShuffle", "textTutorialAutoComplete", "textMainMenuReview", "textMainMenuStore"};
 
 }  // namespace
 

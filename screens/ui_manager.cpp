@@ -21,6 +21,8 @@ namespace {
 // The gauge stars appear at these fills.
 constexpr float kGaugeStarFills[] = {0.225f, 0.5f, 0.775f};
 constexpr int kItemButtonCount = 3;
+// The lesson highlights the three items and the auto complete.
+constexpr int kTutorialButtonCount = 4;
 // Item button n shows from the stage after this one (0-based).
 constexpr int kItemButtonAfterStage[kItemButtonCount] = {1, 3, 5};
 // The shake of an item button that has nothing to act on: a tenth of its width, three swings.
@@ -53,6 +55,11 @@ void UIManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(objPopupReview));
     f.Ref(QV_FIELD(objPopupReward));
     f.Ref(QV_FIELD(objPopupTutorial));
+    f.Ref(QV_FIELD(objTutorialTile));
+    f.Ref(QV_FIELD(imageTutorialTile));
+    f.Numbered(QV_FIELD(objTutorialButton), "objTutorialButton", "", kTutorialButtonCount);
+    f.Ref(QV_FIELD(objTutorialHand));
+    f.Children(QV_FIELD(objTutorialTexts));
     f.Ref(QV_FIELD(objClearStagePer));
     f.Ref(QV_FIELD(objFailedTutoPopup));
     f.Ref(QV_FIELD(objItemTutoPopup));

@@ -2,8 +2,10 @@
 // The display layer of a round: the star gauge, the stage label, the item buttons and their counts, the
 // auto button, and the popups of the game canvas. It holds no rules; the round decides what is shown.
 
+#include <memory>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 
@@ -12,6 +14,7 @@ namespace qv {
 class Animator;
 class Image;
 class Popup;
+class Sprite;
 class Text;
 
 class UIManager : public Behaviour, public SingleInstance<UIManager> {
@@ -59,13 +62,22 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     void HideFailedTutoPopup();
     void ShowItemTutoPopup();
     void HideItemTutoPopup();
-    void HideTutorialPopup();
     void HideAllPopup();
     bool IsActivedChargePopup() const;
     bool IsActivedEndPopup() const;
     bool IsActivedOptionPopup() const;
     bool IsActivedReviewPopup() const;
     bool IsActivedRewardPopup() const;
+
+    // ---- The lesson overlay (ui_manager_tutorial.cpp) ----
+    void ShowTutorialPopup();
+    void HideTutorialPopup();
+    void ShowTutorialButton(int index);
+    // The copy of the tile to tap, with this picture, over this screen place.
+    void ShowTutorialTile(std::shared_ptr<Sprite> picture, Vec2 screenPosition);
+    void HideTutorialTile();
+    // The lesson's words: text `lesson` of objTutorialTexts, the others hidden.
+    void ShowTutorialText(int lesson);
 
     // ---- Widgets ----
     std::vector<Animator*> animatorItemButtons;
@@ -90,6 +102,12 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     Popup* objPopupReview = nullptr;
     Popup* objPopupReward = nullptr;
     Popup* objPopupTutorial = nullptr;
+    Element* objTutorialTile = nullptr;
+    Image* imageTutorialTile = nullptr;
+    std::vector<Element*> objTutorialButton;  // objTutorialButton1..4
+    // The pointing hand, which moves to what the lesson shows next.
+    Element* objTutorialHand = nullptr;
+    std::vector<Element*> objTutorialTexts;
     Element* objClearStagePer = nullptr;
     Popup* objFailedTutoPopup = nullptr;
     Popup* objItemTutoPopup = nullptr;
@@ -109,6 +127,7 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     Routine PlayBoxBar(int starCount, bool isFirstBox);
     // The chapter progress widgets for `cleared` stages of the chapter that starts at `first`.
     void ShowChapterProgress(int cleared, int chapterSize);
+    void PointTutorialHand(Vec2 screenPosition);
 };
 
 }  // namespace qv

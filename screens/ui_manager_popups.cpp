@@ -229,10 +229,6 @@ void UIManager::ShowItemTutoPopup() {
 void UIManager::HideItemTutoPopup() {
     objItemTutoPopup->Hide();
 }
-void UIManager::HideTutorialPopup() {
-    objPopupTutorial->Hide();
-}
-
 void UIManager::HideAllPopup() {
     // In this order; a new popup of the round is one more row.
     static constexpr void (UIManager::*kHides[])() = {

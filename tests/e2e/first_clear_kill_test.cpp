@@ -89,6 +89,7 @@ TEST(FirstClearKillTest, AKillAtAnyWriteOfTheClearLeavesTheStarsAndTheStageBothS
             return game.Send(command);
         };
         send("wait 3");  // the deal and the slide-in
+        ASSERT_TRUE(test::TapThroughFirstLesson(send));
         for (int turns = 0;; ++turns) {
             const json gm = send("state")["state"]["GameMaster"];
             if (!gm["isPlayable"]) break;

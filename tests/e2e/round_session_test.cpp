@@ -30,6 +30,8 @@ TEST(RoundSessionTest, ClearNextLoseContinueAndARestartKeepsTheProgress) {
         game.Send("wait 8");  // the splash, the title and the loading sequence
         ASSERT_TRUE(game.Send("tap objButtonPlay")["ok"]);
         game.Send("wait 2.5");  // the deal and the slide-in
+        ASSERT_TRUE(
+            test::TapThroughFirstLesson([&](const std::string& command) { return game.Send(command); }));
 
         // The first stage: the tile whose type stands most often in the queue, as a careful player picks.
         for (int turns = 0; GameState(game)["GameMaster"]["isPlayable"]; ++turns) {

@@ -55,6 +55,8 @@ TEST(StageMapSessionTest, PageTheMapFindStageTwoLockedClearStageOneAndFindItOpen
     const json player = test::GameState(game)["PlayerInfoManager"];
     ASSERT_TRUE(player["IsGameMode"]);
     EXPECT_EQ(player["currentStageNum"], 0);
+    // The first stage's lesson, then the rest of the board.
+    ASSERT_TRUE(test::TapThroughFirstLesson([&](const std::string& command) { return game.Send(command); }));
     ASSERT_TRUE(test::PlayRoundCarefully(game));
     game.Send("wait 2");
     EXPECT_EQ(game.Send("pref LastStageNum")["value"], 0);

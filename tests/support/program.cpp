@@ -87,4 +87,16 @@ ProgramRun RunProgram(const std::string& flags, const std::string& script, const
     return run;
 }
 
+bool TapThroughFirstLesson(const std::function<nlohmann::json(const std::string&)>& send) {
+    // Six picks, and a few waits while the board is still sliding in.
+    constexpr int kTurns = 20;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const nlohmann::json ui = send("state")["state"]["UIManager"];
+        if (!ui["objPopupTutorial"]["active"]) return true;
+        if (ui["objTutorialTile"]["active"] && !send("tap imageTutorialTile")["ok"]) return false;
+        send("wait 0.5");
+    }
+    return false;
+}
+
 }  // namespace qv::test

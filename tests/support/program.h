@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,9 @@ struct ProgramRun {
 // `launcher` goes before the program on the command line (another user's rights, for example).
 ProgramRun RunProgram(const std::string& flags, const std::string& script, const std::filesystem::path& dir,
                       const std::string& launcher = {});
+
+// The first stage's lesson played as it asks: while it is shown, the copy of the tile it points at is tapped
+// (every command through `send`, which a caller may also record). False when the lesson does not close.
+bool TapThroughFirstLesson(const std::function<nlohmann::json(const std::string&)>& send);
 
 }  // namespace qv::test

@@ -576,6 +576,53 @@ Canvas popupRibbon(const Fonts&) {
     return c;
 }
 
+// --- The lesson overlay ----------------------------------------------------------------------------
+
+// A warm halo laid under what the lesson asks the player to tap.
+Canvas tutorialGlow(const Fonts&) {
+    constexpr int kSize = 160;
+    constexpr Vec kCentre{80, 80};
+    Canvas c(kSize, kSize);
+    const Mask disc = shapeMask(kSize, kSize, [&](Vec p) { return sdCircle(p, kCentre, kSize * 0.5f - 1); });
+    fill(c, disc,
+         radialGradient(kCentre, kSize * 0.5f,
+                        {{0, rgb(0xFFF6C0, 0.95f)}, {0.5f, rgb(0xFFE066, 0.8f)}, {1, rgb(0xFFC83C, 0)}}));
+    return c;
+}
+
+// A hand pointing straight down with its index finger, its tip at the bottom middle of the picture.
+Canvas tutorialHand(const Fonts&) {
+    constexpr int kSize = 128;
+    constexpr float kOutline = 4;
+    const Rect fist{36, 26, 66, 54}, cuff{44, 4, 54, 24};
+    constexpr Vec kFingerTop{56, 66}, kFingerTip{56, 111};
+    constexpr float kFinger = 12;
+    constexpr Vec kKnuckles[] = {{73, 79}, {87, 77}, {99, 70}};
+    constexpr float kKnuckle = 10;
+    constexpr Vec kThumbBase{42, 44}, kThumbTip{30, 64};
+    constexpr float kThumb = 10;
+    const auto sdHand = [&](Vec p) {
+        float d = unionOf(sdRoundRect(p, fist, 20), sdSegment(p, kFingerTop, kFingerTip) - kFinger);
+        for (Vec k : kKnuckles)
+            d = unionOf(d, sdCircle(p, k, kKnuckle));
+        return unionOf(d, sdSegment(p, kThumbBase, kThumbTip) - kThumb);
+    };
+    Canvas c(kSize, kSize);
+    const Mask outline = shapeMask(kSize, kSize, [&](Vec p) { return sdHand(p) - kOutline; });
+    dropShadow(c, outline, rgb(0x0B1430, 0.35f), 4, 2, 3);
+    fill(c, outline, rgb(0x2B2F45));
+    fill(c, shapeMask(kSize, kSize, sdHand), verticalGradient(20, 120, rgb(0xFFE8D2), rgb(0xF4C39C)));
+    // The curled fingers part along short creases.
+    const std::vector<Vec> creases[] = {{{80, 62}, {80, 74}}, {{93, 60}, {93, 70}}};
+    for (const std::vector<Vec>& crease : creases)
+        fill(c, polylineMask(kSize, kSize, crease, 3), rgb(0xC98F6A));
+    const Mask sleeve = shapeMask(kSize, kSize, [&](Vec p) { return sdRoundRect(p, cuff, 6); });
+    fill(c, shapeMask(kSize, kSize, [&](Vec p) { return sdRoundRect(p, cuff, 6) - kOutline; }),
+         rgb(0x2B2F45));
+    fill(c, sleeve, verticalGradient(cuff.y, cuff.y + cuff.h, rgb(0x6FB4FF), rgb(0x2F7BE8)));
+    return c;
+}
+
 Canvas dim(const Fonts&) {
     Canvas c(8, 8);
     fillAll(c, [](float, float) { return rgb(0x000000); });
@@ -613,6 +660,8 @@ Family roundArt() {
         {"chapter_card", chapterCard},
         {"chapter_cover", chapterCover},
         {"dim", dim},
+        {"tutorial_glow", tutorialGlow},
+        {"tutorial_hand", tutorialHand},
     };
 }
 
