@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_session.h"
 #include "core/game_master.h"
 #include "core/stage_map_manager.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/physics2d.h"
-#include "platform/prefs.h"
 #include "platform/scene.h"
-#include "platform/system.h"
-#include "platform/time.h"
 #include "platform/tween.h"
 #include "progress/player_info_manager.h"
 #include "screens/menu_manager.h"
@@ -32,13 +28,6 @@ class FullBoard {
   public:
     // With no record given, every cell of the board holds a tile.
     explicit FullBoard(std::string record = {}) {
-        Prefs::Use(store_.get());
-        System::SetLanguageOverride("en");
-        Time::Reset();
-        Tweens::SetCapacity(1250, 50);
-        Audio::Use(MakeSilentAudio());
-        Engine::Get().Init(MakeHeadlessBackend(720, 1280));
-        SceneManager::Get().SetSceneDir(std::string(QUORVEL_SOURCE_DIR) + "/assets/scenes");
         SceneManager::Get().LoadScene("MainScene");
         // The loading sequence deals (and parks) a board of its own; the measured round comes after it.
         headless::RunUntil([] { return !Instance<MenuManager>().IsLoading(); }, 10);
@@ -51,15 +40,10 @@ class FullBoard {
         gm().InitGame(false);
         headless::RunFor(4);
     }
-    ~FullBoard() {
-        Engine::Get().Shutdown();
-        Audio::Use(nullptr);
-        Prefs::Use(nullptr);
-    }
     GameMaster& gm() { return Instance<GameMaster>(); }
 
   private:
-    std::unique_ptr<PrefsStore> store_ = PrefsStore::InMemory();
+    bench::HeadlessSession session_{"board-bench"};
 };
 
 using Clock = std::chrono::steady_clock;

@@ -8,15 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "bench/headless_session.h"
 #include "core/game_master.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/popup.h"
 #include "platform/prefs.h"
@@ -71,29 +70,13 @@ void BM_FrameOf3000Pictures(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf3000Pictures)->Unit(benchmark::kMicrosecond);
 
-// The real main scene on the headless backend, its loading sequence not yet run. The local services write
-// beside the progress, so the session keeps them in a folder of its own.
+// The real main scene on the headless backend, its loading sequence not yet run.
 class Session {
   public:
-    Session() {
-        Files::Configure(folder_ / "data", folder_ / "cache");
-        Prefs::Use(store_.get());
-        System::SetLanguageOverride("en");
-        StartEngine();
-        SceneManager::Get().LoadScene("MainScene");
-    }
-    ~Session() {
-        Engine::Get().Shutdown();
-        Audio::Use(nullptr);
-        Prefs::Use(nullptr);
-        std::filesystem::remove_all(folder_);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    Session() { SceneManager::Get().LoadScene("MainScene"); }
 
   private:
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "quorvel-frame-bench";
-    std::unique_ptr<PrefsStore> store_ = PrefsStore::InMemory();
+    bench::HeadlessSession session_{"frame-bench"};
 };
 
 // Times the frames of each iteration: the longest of the first iteration and of the later ones, and the

@@ -3,44 +3,17 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
+#include "bench/headless_session.h"
 #include "core/game_master.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/headless/headless.h"
-#include "platform/prefs.h"
-#include "platform/scene.h"
-#include "platform/system.h"
-#include "platform/time.h"
-#include "platform/tween.h"
 #include "progress/player_info_manager.h"
 #include "screens/menu_manager.h"
 
 namespace qv {
 namespace {
 
-// The local services write beside the progress; a benchmark keeps that out of the user's folder.
-struct Session {
-    Session() {
-        folder = std::filesystem::temp_directory_path() / "quorvel-round-bench";
-        Files::Configure(folder / "data", folder / "cache");
-        Prefs::Use(store.get());
-        System::SetLanguageOverride("en");
-        Time::Reset();
-        Audio::Use(MakeSilentAudio());
-        Engine::Get().Init(MakeHeadlessBackend(720, 1280));
-        SceneManager::Get().SetSceneDir(std::string(QUORVEL_SOURCE_DIR) + "/assets/scenes");
-    }
-    ~Session() {
-        Engine::Get().Shutdown();
-        Prefs::Use(nullptr);
-        Audio::Use(nullptr);
-        std::filesystem::remove_all(folder);
-    }
-    std::unique_ptr<PrefsStore> store = PrefsStore::InMemory();
-    std::filesystem::path folder;
+// The local services' files go to a folder of the benchmark's own.
+struct Session : bench::HeadlessSession {
+    Session() : HeadlessSession("round-bench") {}
 };
 
 void BM_LoadMainScene(benchmark::State& state) {

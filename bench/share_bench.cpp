@@ -6,17 +6,12 @@
 
 #include <filesystem>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
+#include "bench/headless_session.h"
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/local/share_card.h"
-#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/scene.h"
-#include "platform/system.h"
-#include "platform/time.h"
-#include "platform/tween.h"
 #include "progress/player_info_manager.h"
 #include "screens/menu_manager.h"
 
@@ -27,30 +22,13 @@ namespace {
 class Menu {
   public:
     Menu() {
-        Files::Configure(folder_ / "data", folder_ / "cache");
-        Prefs::Use(store_.get());
-        System::SetLanguageOverride("en");
-        Time::Reset();
-        Tweens::SetCapacity(1250, 50);
-        Audio::Use(MakeSilentAudio());
-        Engine::Get().Init(MakeHeadlessBackend(720, 1280));
-        SceneManager::Get().SetSceneDir(std::string(QUORVEL_SOURCE_DIR) + "/assets/scenes");
         SceneManager::Get().LoadScene("MainScene");
         headless::RunUntil([] { return !Instance<MenuManager>().IsLoading(); }, 10);
         headless::RunFor(1);
     }
-    ~Menu() {
-        Engine::Get().Shutdown();
-        Audio::Use(nullptr);
-        Prefs::Use(nullptr);
-        std::filesystem::remove_all(folder_);
-    }
-    Menu(const Menu&) = delete;
-    Menu& operator=(const Menu&) = delete;
 
   private:
-    std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "quorvel-share-bench";
-    std::unique_ptr<PrefsStore> store_ = PrefsStore::InMemory();
+    bench::HeadlessSession session_{"share-bench"};
 };
 
 void BM_TakeScreenshot(benchmark::State& state) {
