@@ -17,6 +17,8 @@ namespace {
 // holds; the sweep itself runs every kSweepFrames.
 constexpr long kForgetAfterFrames = 600;
 constexpr long kSweepFrames = 120;
+// Textures of pictures that can read their files again are kept, unshown, up to this many bytes together.
+constexpr size_t kUnusedTextureBytes = 8u << 20;
 // Frames a shrunken text's size must hold before it is drawn anew at that size, and frames a picture's drawn
 // size must hold before a copy fitted to it is made (a tile scaled by a tween never gets one).
 constexpr int kSettleFrames = 30;
@@ -72,6 +74,12 @@ bool AllOpaque(SDL_Surface* argb) {
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
+}
+
+size_t TextureBytes(SDL_Texture* texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
 }
 
 SDL_Rect PixelBounds(const Rect& r) {
@@ -727,8 +735,8 @@ void TreeRenderer::ForgetDead() {
 void TreeRenderer::ForgetUnused() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
         // A picture that let its pixels go has them only in its texture: forgetting that would read and
-        // decode the file again when it is next shown (a popup opened after a while), so it stays while the
-        // picture lives.
+        // decode the file again when it is next shown (a popup opened after a while), so it stays, within
+        // a budget (ForgetIdleBeyondBudget).
         const std::shared_ptr<Sprite> sprite = it->second.owner.lock();
         if (sprite && sprite->holdsPixels() && frame_ - it->second.lastUsed > kForgetAfterFrames) {
             Destroy(it->second);
@@ -737,6 +745,7 @@ void TreeRenderer::ForgetUnused() {
             ++it;
         }
     }
+    ForgetIdleBeyondBudget();
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kForgetAfterFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -744,6 +753,30 @@ void TreeRenderer::ForgetUnused() {
         } else {
             ++it;
         }
+    }
+}
+
+// A picture that let its pixels go keeps its texture while unshown, so a popup opened again shows at once;
+// but a player paging through the chapters would so keep every chapter's picture (a megabyte or more
+// each). Past the budget the textures least lately drawn go, and their pictures read their files again
+// when next shown; those seen last stay ready. A sheet stays: its regions borrow its texture.
+void TreeRenderer::ForgetIdleBeyondBudget() {
+    std::vector<std::pair<long, const Sprite*>> idle;
+    size_t idleBytes = 0;
+    for (const auto& [sprite, entry] : sprites_) {
+        if (entry.borrowed || !entry.texture || !entry.alpha.empty()) continue;
+        if (frame_ - entry.lastUsed <= kForgetAfterFrames) continue;
+        idle.emplace_back(entry.lastUsed, sprite);
+        idleBytes += TextureBytes(entry.texture);
+    }
+    if (idleBytes <= kUnusedTextureBytes) return;
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [lastUsed, sprite] : idle) {
+        if (idleBytes <= kUnusedTextureBytes) break;
+        const auto it = sprites_.find(sprite);
+        idleBytes -= TextureBytes(it->second.texture);
+        Destroy(it->second);
+        sprites_.erase(it);
     }
 }
 

@@ -153,6 +153,7 @@ class TreeRenderer {
     // pictures go before the next scene's are uploaded, not a sweep later.
     void ForgetDead();
     void ForgetUnused();
+    void ForgetIdleBeyondBudget();
     static void Destroy(SpriteTexture& entry);
 
     SDL_Renderer* renderer_;

@@ -621,6 +621,41 @@ TEST_F(DrawListTest, APictureThatLetItsPixelsGoKeepsItsTextureWhileUnshown) {
     EXPECT_EQ(static_cast<const uint32_t*>(surface_->pixels)[32 * 64 + 32] & 0xFFFFFF, kRed & 0xFFFFFF);
 }
 
+// Pictures shown once each and then left (a player paging through every chapter's picture) do not all keep
+// their textures: past a budget of a few megabytes the least lately shown go, and one shown again reads its
+// file again.
+TEST_F(DrawListTest, PicturesLeftUnshownKeepTheirTexturesOnlyWithinABudget) {
+    test::TempDir dir;
+    const test::AssetDirAt assets(dir.path());
+    std::filesystem::create_directories(dir.path() / "images");
+    constexpr int kPictures = 6;  // 2.5 MB of texture each
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 800, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(red, nullptr, kRed);
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_EQ(IMG_SavePNG(red, (dir.path() / "images" / ("big" + std::to_string(i) + ".png")).c_str()),
+                  0);
+    SDL_FreeSurface(red);
+
+    Element root("Canvas");
+    Image& image = ImageBox(root, {0, 0, 64, 64}, {1, 1, 1, 1});
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        pictures.push_back(Sprite::Load("big" + std::to_string(i)));
+        image.SetSprite(pictures.back());
+        Batches(root);
+    }
+    image.element()->SetActive(false);
+    for (int frame = 0; frame < 1000; ++frame)
+        Batches(root);
+    EXPECT_EQ(tree_->pictureCount(), 3u);  // 7.5 MB kept, the last three shown
+
+    image.SetSprite(pictures.front());
+    image.element()->SetActive(true);
+    SDL_FillRect(surface_, nullptr, 0);
+    Batches(root);
+    EXPECT_EQ(static_cast<const uint32_t*>(surface_->pixels)[32 * 64 + 32] & 0xFFFFFF, kRed & 0xFFFFFF);
+}
+
 // A picture that dies takes its texture with it by the next frame: the splash's background is gone before the
 // next scene uploads its own.
 TEST_F(DrawListTest, APictureThatDiesLetsItsTextureGoAtOnce) {
