@@ -17,8 +17,10 @@ namespace {
 // holds; the sweep itself runs every kSweepFrames.
 constexpr long kForgetAfterFrames = 600;
 constexpr long kSweepFrames = 120;
-// Textures of pictures that can read their files again are kept, unshown, up to this many bytes together.
-constexpr size_t kUnusedTextureBytes = 8u << 20;
+// Large textures of pictures that can read their files again (a background, a chapter's picture) are kept,
+// unshown, up to this many bytes together; smaller ones (a popup's) always are.
+constexpr size_t kLargeTextureBytes = 512u << 10;
+constexpr size_t kUnusedLargeTextureBytes = 4u << 20;
 // Frames a shrunken text's size must hold before it is drawn anew at that size, and frames a picture's drawn
 // size must hold before a copy fitted to it is made (a tile scaled by a tween never gets one).
 constexpr int kSettleFrames = 30;
@@ -757,22 +759,24 @@ void TreeRenderer::ForgetUnused() {
 }
 
 // A picture that let its pixels go keeps its texture while unshown, so a popup opened again shows at once;
-// but a player paging through the chapters would so keep every chapter's picture (a megabyte or more
-// each). Past the budget the textures least lately drawn go, and their pictures read their files again
-// when next shown; those seen last stay ready. A sheet stays: its regions borrow its texture.
+// but a player going from chapter to chapter would so keep every chapter's picture (a megabyte each).
+// Past the budget the large textures least lately drawn go, and their pictures read their files again when
+// next shown; those seen last (the backgrounds of the menu and of a round) stay ready. A sheet stays: its
+// regions borrow its texture.
 void TreeRenderer::ForgetIdleBeyondBudget() {
     std::vector<std::pair<long, const Sprite*>> idle;
     size_t idleBytes = 0;
     for (const auto& [sprite, entry] : sprites_) {
         if (entry.borrowed || !entry.texture || !entry.alpha.empty()) continue;
-        if (frame_ - entry.lastUsed <= kForgetAfterFrames) continue;
+        if (frame_ - entry.lastUsed <= kForgetAfterFrames || TextureBytes(entry.texture) < kLargeTextureBytes)
+            continue;
         idle.emplace_back(entry.lastUsed, sprite);
         idleBytes += TextureBytes(entry.texture);
     }
-    if (idleBytes <= kUnusedTextureBytes) return;
+    if (idleBytes <= kUnusedLargeTextureBytes) return;
     std::sort(idle.begin(), idle.end());
     for (const auto& [lastUsed, sprite] : idle) {
-        if (idleBytes <= kUnusedTextureBytes) break;
+        if (idleBytes <= kUnusedLargeTextureBytes) break;
         const auto it = sprites_.find(sprite);
         idleBytes -= TextureBytes(it->second.texture);
         Destroy(it->second);

@@ -621,15 +621,15 @@ TEST_F(DrawListTest, APictureThatLetItsPixelsGoKeepsItsTextureWhileUnshown) {
     EXPECT_EQ(static_cast<const uint32_t*>(surface_->pixels)[32 * 64 + 32] & 0xFFFFFF, kRed & 0xFFFFFF);
 }
 
-// Pictures shown once each and then left (a player paging through every chapter's picture) do not all keep
-// their textures: past a budget of a few megabytes the least lately shown go, and one shown again reads its
-// file again.
+// Large pictures shown once each and then left (a player going through the chapters' pictures) do not all
+// keep their textures: past a budget of a few megabytes the least lately shown go, and one shown again reads
+// its file again. Small ones (a popup's) keep theirs, as the test above shows.
 TEST_F(DrawListTest, PicturesLeftUnshownKeepTheirTexturesOnlyWithinABudget) {
     test::TempDir dir;
     const test::AssetDirAt assets(dir.path());
     std::filesystem::create_directories(dir.path() / "images");
-    constexpr int kPictures = 6;  // 2.5 MB of texture each
-    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 800, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    constexpr int kPictures = 6;  // 1.4 MB of texture each
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 600, 600, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(red, nullptr, kRed);
     for (int i = 0; i < kPictures; ++i)
         ASSERT_EQ(IMG_SavePNG(red, (dir.path() / "images" / ("big" + std::to_string(i) + ".png")).c_str()),
@@ -647,7 +647,7 @@ TEST_F(DrawListTest, PicturesLeftUnshownKeepTheirTexturesOnlyWithinABudget) {
     image.element()->SetActive(false);
     for (int frame = 0; frame < 1000; ++frame)
         Batches(root);
-    EXPECT_EQ(tree_->pictureCount(), 3u);  // 7.5 MB kept, the last three shown
+    EXPECT_EQ(tree_->pictureCount(), 2u);  // 2.9 MB kept, the last two shown
 
     image.SetSprite(pictures.front());
     image.element()->SetActive(true);
