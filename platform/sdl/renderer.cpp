@@ -768,8 +768,8 @@ void TreeRenderer::ForgetIdleBeyondBudget() {
     size_t idleBytes = 0;
     for (const auto& [sprite, entry] : sprites_) {
         if (entry.borrowed || !entry.texture || !entry.alpha.empty()) continue;
-        if (frame_ - entry.lastUsed <= kForgetAfterFrames || TextureBytes(entry.texture) < kLargeTextureBytes)
-            continue;
+        // Frames come only as often as something moves, so an age in frames says little; unshown is enough.
+        if (entry.lastUsed == frame_ || TextureBytes(entry.texture) < kLargeTextureBytes) continue;
         idle.emplace_back(entry.lastUsed, sprite);
         idleBytes += TextureBytes(entry.texture);
     }
