@@ -46,6 +46,9 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     // One picture per chapter, entry n - 1 for chapter n. Only their sizes are read at start: a picture's
     // pixels are decoded when it is first drawn.
     std::vector<std::shared_ptr<Sprite>> spriteChapters;
+    // The walls behind the menu and the round, the previews of the skins a chapter clear gives, and the
+    // profile images (entry 0 the default one).
+    std::vector<std::shared_ptr<Sprite>> spriteBGSkin, spriteTileMain, spriteProfiles;
 
   private:
     // The set of skin 1..4, or of the base skin for any other number.

@@ -11,7 +11,7 @@ struct Format {
     int numbers;  // the placeholders {0} .. every language's text must hold
 };
 constexpr Format kFormats[] = {
-    {"ChapterLabel", 1}, {"StageLabel", 2}, {"DefaultUserId", 0}, {"RewardResultOK", 0}};
+    {"ChapterLabel", 1}, {"StageLabel", 2}, {"DefaultUserId", 0}, {"RewardResultOK", 0}, {"UnlockAtChapter", 1}};
 constexpr std::string_view kFile = "formats.tsv";
 
 std::string Placeholder(int n) {
@@ -69,6 +69,10 @@ std::string DefaultUserId(DataMaster::LanguageType language) {
 
 std::string RewardClaimCaption(DataMaster::LanguageType language) {
     return Formatted("RewardResultOK", language, {});
+}
+
+std::string UnlockAtChapterCaption(DataMaster::LanguageType language, int chapter) {
+    return Formatted("UnlockAtChapter", language, {chapter});
 }
 
 void LoadFormats() {

@@ -16,6 +16,8 @@ std::string ChapterStageLabel(DataMaster::LanguageType language, int chapter, in
 std::string DefaultUserId(DataMaster::LanguageType language);
 // The reward result's claim button: "Claim".
 std::string RewardClaimCaption(DataMaster::LanguageType language);
+// "Unlocks at Chapter 5": the notice on a theme or profile slot that is not yet open.
+std::string UnlockAtChapterCaption(DataMaster::LanguageType language, int chapter);
 
 // Reads the table now, so a broken file is reported as the game starts; throws LanguageTableError.
 void LoadFormats();
