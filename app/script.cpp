@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <type_traits>
 
 #include "app/options.h"
@@ -123,6 +124,37 @@ bool ScreenPoint(const Element& target, Vec2& point, std::string& error) {
     return false;
 }
 
+// Exactly `digits` decimal digits from `at` in `text`.
+bool ReadDigits(const std::string& text, size_t at, size_t digits, int& out) {
+    if (at + digits > text.size()) return false;
+    out = 0;
+    for (size_t i = at; i < at + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        out = out * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+// "YYYY-MM-DD" into the date of `t`; whether the text has that shape (the date may still not exist).
+bool ParseDate(const std::string& text, System::DateTime& t) {
+    return text.size() == 10 && text[4] == '-' && text[7] == '-' && ReadDigits(text, 0, 4, t.year) &&
+           ReadDigits(text, 5, 2, t.month) && ReadDigits(text, 8, 2, t.day);
+}
+
+// "HH:MM" into the time of `t`, at the start of that minute.
+bool ParseTime(const std::string& text, System::DateTime& t) {
+    t.second = 0;
+    return text.size() == 5 && text[2] == ':' && ReadDigits(text, 0, 2, t.hour) &&
+           ReadDigits(text, 3, 2, t.minute);
+}
+
+std::string ClockText(const System::DateTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
 // One frame of the game with drawing; a script sees exactly what a player would.
 void Frame() {
     Engine::Get().Frame();
@@ -175,6 +207,7 @@ json ScriptRunner::Dispatch(const ScriptCommand& command) {
     if (cmd == "pref") return Pref(w[0], w.size() == 2 ? w[1] : std::string(), w.size() == 2);
     if (cmd == "lang") return Lang(w[0]);
     if (cmd == "window") return Window(w[0]);
+    if (cmd == "clock") return Clock(w);
     // What is left after the parse is "quit".
     quit_ = true;
     return Ok();
@@ -381,6 +414,16 @@ json ScriptRunner::Window(const std::string& size) {
     Frame();
     const Vec2 screen = Engine::Get().backend().ScreenSize();
     return {{"ok", true}, {"width", static_cast<int>(screen.x)}, {"height", static_cast<int>(screen.y)}};
+}
+
+json ScriptRunner::Clock(const std::vector<std::string>& args) {
+    System::DateTime t = System::Now();
+    if (!ParseDate(args[0], t)) return Error("clock wants a date as YYYY-MM-DD, got \"" + args[0] + "\"");
+    if (args.size() == 2 && !ParseTime(args[1], t))
+        return Error("clock wants a time as HH:MM, got \"" + args[1] + "\"");
+    const std::string asked = args.size() == 2 ? args[0] + " " + args[1] : args[0];
+    if (!System::SetClockOverride(t)) return Error("there is no such date and time: \"" + asked + "\"");
+    return {{"ok", true}, {"clock", ClockText(System::Now())}};
 }
 
 json ScriptRunner::Lang(const std::string& code) {

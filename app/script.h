@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,8 @@ class ScriptRunner {
     nlohmann::json Pref(const std::string& key, const std::string& value, bool set);
     nlohmann::json Lang(const std::string& code);
     nlohmann::json Window(const std::string& size);
+    // `clock YYYY-MM-DD [HH:MM]`; without a time the clock keeps its time of day.
+    nlohmann::json Clock(const std::vector<std::string>& args);
 
     // Resolves a PATH (or @Class.Operation[:arg]) to one element; sets `error` when none or several match.
     Element* Resolve(const std::string& path, std::string& error) const;

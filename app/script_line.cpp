@@ -15,9 +15,9 @@ struct Syntax {
     size_t minArgs, maxArgs;
 };
 constexpr Syntax kCommands[] = {
-    {"tap", 1, 1},  {"press", 1, 1},  {"release", 1, 1}, {"drag", 2, 2}, {"key", 1, 1},
-    {"wait", 1, 1}, {"frames", 1, 1}, {"shot", 1, 1},    {"dump", 1, 1}, {"state", 0, 0},
-    {"pref", 1, 2}, {"lang", 1, 1},   {"window", 1, 1},  {"quit", 0, 0},
+    {"tap", 1, 1},  {"press", 1, 1},  {"release", 1, 1}, {"drag", 2, 2},  {"key", 1, 1},
+    {"wait", 1, 1}, {"frames", 1, 1}, {"shot", 1, 1},    {"dump", 1, 1},  {"state", 0, 0},
+    {"pref", 1, 2}, {"lang", 1, 1},   {"window", 1, 1},  {"clock", 1, 2}, {"quit", 0, 0},
 };
 
 // The next word of `line` from `at` on, moving `at` past it; empty at the end.

@@ -85,6 +85,7 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableMusic));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableSound));
     f.Handler(QV_OPERATION(PlayerInfoManager, ShareScreenshot));
+    ListDailyFields(f);
 }
 
 void PlayerInfoManager::Awake() {
@@ -132,6 +133,7 @@ void PlayerInfoManager::Init() {
     RefreshSoundIcons();
     SetWaitFrame(false);
     SetWaitFrameBlack(false);
+    SetDailyReward();
     Instance<MenuManager>().Init();
 }
 

@@ -110,6 +110,19 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void ShareScreenshot();
     void TakeScreenshot();
 
+    // ---- Daily bonus (player_info_daily.cpp) ----
+    // A seven-day cycle of one claim a calendar day; a missed day does not reset it.
+    static constexpr int iDailyRewardDays = 7;
+    void ShowDailyPopup();
+    void HideDailyPopup();
+    bool IsActiveDailyPopup() const;
+    void SetDailyReward();
+    void CallRewardAdDailyRandom();
+    void OnFinishedRewardAdDailyRandom();
+    void TakeDailyReward();
+    // What a claim on this day of the cycle pays.
+    static int DailyRewardAmount(int day);
+
     // ---- Fields ----
     int currentStageNum = 0;
     bool IsClearMax = false;
@@ -147,7 +160,16 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     // The last screenshot; no pixels when the main camera could not be rendered.
     RenderTexture textureScreenShot;
 
+    Popup* objPopupDaily = nullptr;
+    std::vector<Element*> objDailySlots;   // per day: the highlight and claim button of the claimable day
+    std::vector<Element*> objDailyCovers;  // per day: the cover of a day not yet reachable
+    std::vector<Element*> objDailyLocks;   // per day: the mark of a day claimed in this cycle
+    std::vector<Text*> textDailyAmounts;   // per day: what it pays, from the day table
+    Element* objDailyNoti = nullptr;       // the badge of the menu's daily button
+
   private:
+    // The daily bonus's elements, handlers and state.
+    void ListDailyFields(Fields& f);
     // Item numbers 1..4 only.
     int& ItemCountRef(int number);
     void StoreItemCount(int number);

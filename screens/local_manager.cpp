@@ -29,7 +29,9 @@ constexpr std::string_view kCaptionKeys[] = {
     "textChargeInfo4", "textReviewLater", "textRewardResultTitle", "textItemTutoTitle", "textItemTuto",
     "textItemTutoOK", "textFailedTutoTitle", "textFailedTuto", "textFailedTutoOK", "textTutorialPick",
     "textTutorialMatch", "textTutorialAgain", "textTutorialTakeBack", "textTutorialAutoMatch",
-    "textTutorialShuffle", "textTutorialAutoComplete", "textMainMenuReview", "textMainMenuStore"};
+    "textTutorialShuffle", "textTutorialAutoComplete", "textMainMenuReview", "textMainMenuStore",
+    // The daily bonus's claim button.
+    "textDailyClaim"};
 
 }  // namespace
 

@@ -114,6 +114,7 @@ void MenuManager::Init() {
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideTipPopup();
     player.HideRewardPopup();
+    player.HideDailyPopup();
     player.SetWaitFrame(false);
     player.SetWaitFrameBlack(false);
     HideOptionPopup();
@@ -312,6 +313,7 @@ void MenuManager::OnClickedReturnKey() {
     static const BackKeyRow kOrder[] = {
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
+        Row(&PlayerInfoManager::IsActiveDailyPopup, &PlayerInfoManager::HideDailyPopup),
         Row(&MenuManager::IsActiveStagePopup, &MenuManager::HideStagePopup),
         Row(&MenuManager::IsActiveCrossPopup, &MenuManager::HideCrossPopup),
         Row(&MenuManager::IsActiveQuitPopup, &MenuManager::HideQuitPopup),

@@ -290,6 +290,11 @@ void AdManager::LoadRewardAdItemDouble() {
     ShowRewardAd();
 }
 
+void AdManager::LoadRewardAdDailyRandom() {
+    adRequestType = AdRequestType::GetDailyItem;
+    Instance<PlayerInfoManager>().OnFinishedRewardAdDailyRandom();
+}
+
 void AdManager::SetAdRequestType(AdRequestType type) {
     adRequestType = type;
 }

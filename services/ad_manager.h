@@ -64,6 +64,8 @@ class AdManager : public Behaviour, public SingleInstance<AdManager> {
     void LoadRewardAdItem2();
     void LoadRewardAdItem3();
     void LoadRewardAdItemDouble();
+    // The daily bonus shows no ad: it marks the daily request as the one in force and pays at once.
+    void LoadRewardAdDailyRandom();
     void SetAdRequestType(AdRequestType type);
     bool IsAdDailyItem() const;
 

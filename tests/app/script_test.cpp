@@ -133,6 +133,40 @@ TEST_F(ScriptTest, BadLinesAndBadNumbersAreErrors) {
     EXPECT_FALSE(Prefs::HasKey("UserID"));
 }
 
+TEST_F(ScriptTest, ClockSetsTheSessionsDateAndTimeWhichRunOnFromThere) {
+    nlohmann::json answer = Run("clock 2024-12-31 23:59");
+    ASSERT_TRUE(answer["ok"]) << answer;
+    EXPECT_EQ(answer["clock"], "2024-12-31 23:59:00");
+    Run("wait 61");
+    EXPECT_EQ(System::Now(), (System::DateTime{2025, 1, 1, 0, 0, 1, 3}));
+    // A date alone keeps the time of day.
+    answer = Run("clock 2025-03-01");
+    EXPECT_EQ(answer["clock"], "2025-03-01 00:00:01") << answer;
+}
+
+TEST_F(ScriptTest, ABadClockIsAnErrorNamingItAndLeavesTheClock) {
+    ASSERT_TRUE(Run("clock 2024-06-15 10:00")["ok"]);
+    const System::DateTime kept = System::Now();
+    const std::pair<std::string, std::string> cases[] = {
+        {"clock 2024-13-01", "no such date and time: \"2024-13-01\""},
+        {"clock 2023-02-29", "no such date and time: \"2023-02-29\""},
+        {"clock 2024-01-05 24:00", "no such date and time: \"2024-01-05 24:00\""},
+        {"clock 2024-1-5", "a date as YYYY-MM-DD, got \"2024-1-5\""},
+        {"clock tomorrow", "a date as YYYY-MM-DD, got \"tomorrow\""},
+        {"clock +2024-01-05", "a date as YYYY-MM-DD, got \"+2024-01-05\""},
+        {"clock 2024-01-05 9:30", "a time as HH:MM, got \"9:30\""},
+        {"clock 2024-01-05 09:30:00", "a time as HH:MM, got \"09:30:00\""},
+        {"clock 2024-01-05 09:30 x", "wrong arguments for \"clock\""},
+        {"clock", "wrong arguments for \"clock\""},
+    };
+    for (const auto& [line, error] : cases) {
+        const nlohmann::json answer = Run(line);
+        EXPECT_FALSE(answer["ok"]) << line;
+        EXPECT_NE(answer.value("error", "").find(error), std::string::npos) << answer;
+        EXPECT_EQ(System::Now(), kept) << line;
+    }
+}
+
 TEST_F(ScriptTest, AStoredTextThatIsNotUtf8IsAnsweredWithItsBadBytesReplaced) {
     Prefs::SetString("UserID", "B\xffob");
     Run("pref UserID");

@@ -37,6 +37,7 @@ HeadlessGame::~HeadlessGame() {
     Prefs::Use(nullptr);
     Audio::Use(nullptr);
     System::SetLanguageOverride("");
+    System::SetClockOverride(std::nullopt);
     Random::SetGlobalSeed(std::nullopt);
     Files::Configure({}, {});
 }

@@ -53,6 +53,12 @@ const PictureCase kPictures[] = {
     {"chapter_card", 500, 190, false},
     {"chapter_cover", 500, 190, false},
     {"dim", 8, 8, true},
+    {"daily_card", 128, 128, false},
+    {"daily_card_prize", 128, 128, false},
+    {"daily_cover", 128, 128, false},
+    {"daily_claimed", 128, 128, false},
+    {"daily_highlight", 112, 112, false},
+    {"icon_daily", 96, 96, false},
 };
 
 constexpr int kSkins = 5, kTileTypes = 34;

@@ -33,5 +33,7 @@ Family roundArt();
 // high and as wide as the screen's layout, the largest place they are shown.
 constexpr int kChapterCount = qv::rules::kChapterCount, kChapterWidth = 720, kChapterHeight = 360;
 Family chapterArt();
+// The daily bonus: the day cards, the veil, the claimed stamp, the claim glow and the menu's calendar icon.
+Family dailyArt();
 
 }  // namespace artgen

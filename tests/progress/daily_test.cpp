@@ -1,0 +1,184 @@
+// The daily bonus: what its calendar and badge show for the stored day and date against today's, and what
+// a claim pays and stores, across days skipped, a year's end and a clock set back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/element.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/system.h"
+#include "progress/player_info_manager.h"
+#include "progress/stored_keys.h"
+#include "screens/menu_manager.h"
+#include "services/ad_manager.h"
+#include "support/headless_game.h"
+#include "support/stored.h"
+
+namespace qv {
+namespace {
+
+// Shown elements of a row of seven as '1', hidden as '0': "1000000" is day 0 alone.
+std::string Shown(const std::vector<Element*>& days) {
+    std::string out;
+    for (const Element* day : days)
+        out += day->activeSelf() ? '1' : '0';
+    return out;
+}
+
+struct Display {
+    bool badge;
+    std::string slots, covers, locks;
+    friend bool operator==(const Display&, const Display&) = default;
+};
+void PrintTo(const Display& d, std::ostream* os) {
+    *os << "badge " << d.badge << " slots " << d.slots << " covers " << d.covers << " locks " << d.locks;
+}
+
+class DailyTest : public ::testing::Test {
+  protected:
+    // Starts the main scene on this local date, as a launch of the app that day does.
+    PlayerInfoManager& StartAppOn(int year, int month, int day) {
+        EXPECT_TRUE(System::SetClockOverride(System::DateTime{year, month, day, 9, 30, 0}));
+        System::SetLanguageOverride("en");
+        SceneManager::Get().LoadScene("MainScene");
+        game.Frames(1);
+        return Instance<PlayerInfoManager>();
+    }
+    static void Store(int day, int date) {
+        keys::DailyRewardNum.Write(day);
+        keys::DailyRewardTime.Write(date);
+        Prefs::Save();
+    }
+    static Display Seen(const PlayerInfoManager& player) {
+        return {player.objDailyNoti->activeSelf(), Shown(player.objDailySlots), Shown(player.objDailyCovers),
+                Shown(player.objDailyLocks)};
+    }
+    static int ItemTotal(const PlayerInfoManager& player) {
+        return player.item1Count + player.item2Count + player.item3Count + player.item4Count;
+    }
+    // The claim as its button makes it; what it paid.
+    static int Claim(PlayerInfoManager& player) {
+        const int before = ItemTotal(player);
+        player.CallRewardAdDailyRandom();
+        return ItemTotal(player) - before;
+    }
+    test::HeadlessGame game;
+};
+
+TEST_F(DailyTest, ANewPlayersClaimPaysTwoOfOneItemAndStoresDayOneWithToday) {
+    PlayerInfoManager& player = StartAppOn(2024, 3, 5);
+    EXPECT_EQ(Seen(player), (Display{true, "1000000", "0111111", "0000000"}));
+
+    const int before[] = {player.item1Count, player.item2Count, player.item3Count, player.item4Count};
+    EXPECT_EQ(Claim(player), 2);
+    const int after[] = {player.item1Count, player.item2Count, player.item3Count, player.item4Count};
+    int itemsRaised = 0;
+    for (int i = 0; i < 4; ++i)
+        itemsRaised += after[i] != before[i];
+    EXPECT_EQ(itemsRaised, 1);
+    EXPECT_TRUE(player.IsActiveRewardResultPopup());
+    EXPECT_TRUE(Instance<AdManager>().IsAdDailyItem());
+
+    EXPECT_EQ(test::Stored(keys::DailyRewardNum), 1);
+    EXPECT_EQ(test::Stored(keys::DailyRewardTime), 20240305);
+    EXPECT_EQ(Seen(player), (Display{false, "0000000", "0111111", "1000000"}));
+}
+
+// What the calendar shows as the app starts, for the stored day and date and today's date.
+TEST_F(DailyTest, TheCalendarFollowsTheStoredDayAndDate) {
+    const struct Case {
+        const char* what;
+        int day, date;
+        int year, month, today;
+        Display seen;
+    } cases[] = {
+        {"a fresh install", 0, 0, 2024, 3, 5, {true, "1000000", "0111111", "0000000"}},
+        {"claimed earlier today", 3, 20240305, 2024, 3, 5, {false, "0000000", "0001111", "1110000"}},
+        {"the day after the cycle's last claim",
+         0,
+         20240304,
+         2024,
+         3,
+         5,
+         {true, "1000000", "0111111", "0000000"}},
+        {"several days skipped: only the next day",
+         2,
+         20240220,
+         2024,
+         3,
+         5,
+         {true, "0010000", "0001111", "1100000"}},
+        {"the first day of a year after its last",
+         4,
+         20241231,
+         2025,
+         1,
+         1,
+         {true, "0000100", "0000011", "1111000"}},
+        {"the clock set back before the last claim",
+         3,
+         20240310,
+         2024,
+         3,
+         5,
+         {false, "0000000", "0001111", "1110000"}},
+        {"a stored day past the cycle", 9, 20240304, 2024, 3, 5, {true, "0000000", "0000000", "1111111"}},
+        {"a stored day below the cycle", -2, 20240304, 2024, 3, 5, {true, "0000000", "1111111", "0000000"}},
+    };
+    for (const Case& c : cases) {
+        Store(c.day, c.date);
+        EXPECT_EQ(Seen(StartAppOn(c.year, c.month, c.today)), c.seen) << c.what;
+    }
+}
+
+// A claim pays the day table's amount, or 1 for a day outside the cycle, and stores the next day with today.
+TEST_F(DailyTest, AClaimPaysItsDayAndMovesTheCycleOn) {
+    const struct Case {
+        int day;
+        int pays, next;
+    } cases[] = {{0, 2, 1}, {1, 2, 2}, {2, 4, 3}, {5, 6, 6}, {6, 10, 0}, {9, 1, 0}, {-2, 1, -1}};
+    for (const Case& c : cases) {
+        Store(c.day, 20240301);
+        PlayerInfoManager& player = StartAppOn(2024, 3, 5);
+        EXPECT_EQ(Claim(player), c.pays) << "day " << c.day;
+        EXPECT_EQ(test::Stored(keys::DailyRewardNum), c.next) << "day " << c.day;
+        EXPECT_EQ(test::Stored(keys::DailyRewardTime), 20240305) << "day " << c.day;
+        EXPECT_FALSE(player.objDailyNoti->activeSelf()) << "day " << c.day;
+        EXPECT_EQ(Shown(player.objDailySlots), "0000000") << "day " << c.day;
+    }
+}
+
+TEST_F(DailyTest, AfterTheCyclesLastDayTheNextDayOpensDayZeroWithNoLocks) {
+    Store(6, 20240304);
+    EXPECT_EQ(Claim(StartAppOn(2024, 3, 5)), 10);
+    EXPECT_EQ(Seen(Instance<PlayerInfoManager>()), (Display{false, "0000000", "1111111", "0000000"}));
+    EXPECT_EQ(Seen(StartAppOn(2024, 3, 6)), (Display{true, "1000000", "0111111", "0000000"}));
+}
+
+TEST_F(DailyTest, AClaimOnTheYearsLastDayIsFollowedByOneOnTheNextYearsFirst) {
+    Store(2, 20241230);
+    EXPECT_EQ(Claim(StartAppOn(2024, 12, 31)), 4);
+    EXPECT_EQ(test::Stored(keys::DailyRewardTime), 20241231);
+    PlayerInfoManager& player = StartAppOn(2025, 1, 1);
+    EXPECT_EQ(Shown(player.objDailySlots), "0001000");
+    EXPECT_EQ(Claim(player), 4);
+    EXPECT_EQ(test::Stored(keys::DailyRewardTime), 20250101);
+}
+
+// The popup's badge goes as it opens; the back key closes it.
+TEST_F(DailyTest, OpeningThePopupHidesTheBadgeAndTheBackKeyClosesIt) {
+    PlayerInfoManager& player = StartAppOn(2024, 3, 5);
+    game.RunFor(8);  // the loading sequence
+    ASSERT_TRUE(player.objDailyNoti->activeSelf());
+    player.ShowDailyPopup();
+    EXPECT_TRUE(player.IsActiveDailyPopup());
+    EXPECT_FALSE(player.objDailyNoti->activeSelf());
+    Instance<MenuManager>().OnClickedReturnKey();
+    EXPECT_FALSE(player.IsActiveDailyPopup());
+}
+
+}  // namespace
+}  // namespace qv
