@@ -12,7 +12,6 @@
 #include "platform/system.h"
 #include "progress/player_info_manager.h"
 #include "progress/stored_keys.h"
-#include "screens/menu_manager.h"
 #include "services/ad_manager.h"
 #include "support/headless_game.h"
 #include "support/stored.h"
@@ -168,16 +167,14 @@ TEST_F(DailyTest, AClaimOnTheYearsLastDayIsFollowedByOneOnTheNextYearsFirst) {
     EXPECT_EQ(test::Stored(keys::DailyRewardTime), 20250101);
 }
 
-// The popup's badge goes as it opens; the back key closes it.
-TEST_F(DailyTest, OpeningThePopupHidesTheBadgeAndTheBackKeyClosesIt) {
+// The badge goes as the popup opens, though the claim still waits.
+TEST_F(DailyTest, OpeningThePopupHidesTheBadge) {
     PlayerInfoManager& player = StartAppOn(2024, 3, 5);
-    game.RunFor(8);  // the loading sequence
     ASSERT_TRUE(player.objDailyNoti->activeSelf());
     player.ShowDailyPopup();
     EXPECT_TRUE(player.IsActiveDailyPopup());
     EXPECT_FALSE(player.objDailyNoti->activeSelf());
-    Instance<MenuManager>().OnClickedReturnKey();
-    EXPECT_FALSE(player.IsActiveDailyPopup());
+    EXPECT_EQ(Shown(player.objDailySlots), "1000000");
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ std::vector<PopupRow> MenuRows() {
     return {
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
+        {"Daily", [] { player().ShowDailyPopup(); }, [] { return player().IsActiveDailyPopup(); }},
         {"Quit", [] { menu().ShowQuitPopup(); }, [] { return menu().IsActiveQuitPopup(); }},
         {"Option", [] { menu().ShowOptionPopup(); }, [] { return menu().IsActiveOptionPopup(); }},
     };
