@@ -38,9 +38,10 @@ void PrintTo(const Display& d, std::ostream* os) {
 
 class DailyTest : public ::testing::Test {
   protected:
-    // Starts the main scene on this local date, as a launch of the app that day does.
-    PlayerInfoManager& StartAppOn(int year, int month, int day) {
-        EXPECT_TRUE(System::SetClockOverride(System::DateTime{year, month, day, 9, 30, 0}));
+    // Starts the main scene on this local date (yyyymmdd), as a launch of the app that day does.
+    PlayerInfoManager& StartAppOn(int date) {
+        EXPECT_TRUE(
+            System::SetClockOverride(System::DateTime{date / 10000, date / 100 % 100, date % 100, 9, 30, 0}));
         System::SetLanguageOverride("en");
         SceneManager::Get().LoadScene("MainScene");
         game.Frames(1);
@@ -68,7 +69,7 @@ class DailyTest : public ::testing::Test {
 };
 
 TEST_F(DailyTest, ANewPlayersClaimPaysTwoOfOneItemAndStoresDayOneWithToday) {
-    PlayerInfoManager& player = StartAppOn(2024, 3, 5);
+    PlayerInfoManager& player = StartAppOn(20240305);
     EXPECT_EQ(Seen(player), (Display{true, "1000000", "0111111", "0000000"}));
 
     const int before[] = {player.item1Count, player.item2Count, player.item3Count, player.item4Count};
@@ -90,46 +91,21 @@ TEST_F(DailyTest, ANewPlayersClaimPaysTwoOfOneItemAndStoresDayOneWithToday) {
 TEST_F(DailyTest, TheCalendarFollowsTheStoredDayAndDate) {
     const struct Case {
         const char* what;
-        int day, date;
-        int year, month, today;
+        int day, date, today;
         Display seen;
     } cases[] = {
-        {"a fresh install", 0, 0, 2024, 3, 5, {true, "1000000", "0111111", "0000000"}},
-        {"claimed earlier today", 3, 20240305, 2024, 3, 5, {false, "0000000", "0001111", "1110000"}},
-        {"the day after the cycle's last claim",
-         0,
-         20240304,
-         2024,
-         3,
-         5,
-         {true, "1000000", "0111111", "0000000"}},
-        {"several days skipped: only the next day",
-         2,
-         20240220,
-         2024,
-         3,
-         5,
-         {true, "0010000", "0001111", "1100000"}},
-        {"the first day of a year after its last",
-         4,
-         20241231,
-         2025,
-         1,
-         1,
-         {true, "0000100", "0000011", "1111000"}},
-        {"the clock set back before the last claim",
-         3,
-         20240310,
-         2024,
-         3,
-         5,
-         {false, "0000000", "0001111", "1110000"}},
-        {"a stored day past the cycle", 9, 20240304, 2024, 3, 5, {true, "0000000", "0000000", "1111111"}},
-        {"a stored day below the cycle", -2, 20240304, 2024, 3, 5, {true, "0000000", "1111111", "0000000"}},
+        {"a fresh install", 0, 0, 20240305, {true, "1000000", "0111111", "0000000"}},
+        {"claimed earlier today", 3, 20240305, 20240305, {false, "0000000", "0001111", "1110000"}},
+        {"the day after the cycle's end", 0, 20240304, 20240305, {true, "1000000", "0111111", "0000000"}},
+        {"days skipped: only the next", 2, 20240220, 20240305, {true, "0010000", "0001111", "1100000"}},
+        {"a new year after the last day", 4, 20241231, 20250101, {true, "0000100", "0000011", "1111000"}},
+        {"the clock set back", 3, 20240310, 20240305, {false, "0000000", "0001111", "1110000"}},
+        {"a stored day past the cycle", 9, 20240304, 20240305, {true, "0000000", "0000000", "1111111"}},
+        {"a stored day below the cycle", -2, 20240304, 20240305, {true, "0000000", "1111111", "0000000"}},
     };
     for (const Case& c : cases) {
         Store(c.day, c.date);
-        EXPECT_EQ(Seen(StartAppOn(c.year, c.month, c.today)), c.seen) << c.what;
+        EXPECT_EQ(Seen(StartAppOn(c.today)), c.seen) << c.what;
     }
 }
 
@@ -141,7 +117,7 @@ TEST_F(DailyTest, AClaimPaysItsDayAndMovesTheCycleOn) {
     } cases[] = {{0, 2, 1}, {1, 2, 2}, {2, 4, 3}, {5, 6, 6}, {6, 10, 0}, {9, 1, 0}, {-2, 1, -1}};
     for (const Case& c : cases) {
         Store(c.day, 20240301);
-        PlayerInfoManager& player = StartAppOn(2024, 3, 5);
+        PlayerInfoManager& player = StartAppOn(20240305);
         EXPECT_EQ(Claim(player), c.pays) << "day " << c.day;
         EXPECT_EQ(test::Stored(keys::DailyRewardNum), c.next) << "day " << c.day;
         EXPECT_EQ(test::Stored(keys::DailyRewardTime), 20240305) << "day " << c.day;
@@ -152,16 +128,16 @@ TEST_F(DailyTest, AClaimPaysItsDayAndMovesTheCycleOn) {
 
 TEST_F(DailyTest, AfterTheCyclesLastDayTheNextDayOpensDayZeroWithNoLocks) {
     Store(6, 20240304);
-    EXPECT_EQ(Claim(StartAppOn(2024, 3, 5)), 10);
+    EXPECT_EQ(Claim(StartAppOn(20240305)), 10);
     EXPECT_EQ(Seen(Instance<PlayerInfoManager>()), (Display{false, "0000000", "1111111", "0000000"}));
-    EXPECT_EQ(Seen(StartAppOn(2024, 3, 6)), (Display{true, "1000000", "0111111", "0000000"}));
+    EXPECT_EQ(Seen(StartAppOn(20240306)), (Display{true, "1000000", "0111111", "0000000"}));
 }
 
 TEST_F(DailyTest, AClaimOnTheYearsLastDayIsFollowedByOneOnTheNextYearsFirst) {
     Store(2, 20241230);
-    EXPECT_EQ(Claim(StartAppOn(2024, 12, 31)), 4);
+    EXPECT_EQ(Claim(StartAppOn(20241231)), 4);
     EXPECT_EQ(test::Stored(keys::DailyRewardTime), 20241231);
-    PlayerInfoManager& player = StartAppOn(2025, 1, 1);
+    PlayerInfoManager& player = StartAppOn(20250101);
     EXPECT_EQ(Shown(player.objDailySlots), "0001000");
     EXPECT_EQ(Claim(player), 4);
     EXPECT_EQ(test::Stored(keys::DailyRewardTime), 20250101);
@@ -169,7 +145,7 @@ TEST_F(DailyTest, AClaimOnTheYearsLastDayIsFollowedByOneOnTheNextYearsFirst) {
 
 // The badge goes as the popup opens, though the claim still waits.
 TEST_F(DailyTest, OpeningThePopupHidesTheBadge) {
-    PlayerInfoManager& player = StartAppOn(2024, 3, 5);
+    PlayerInfoManager& player = StartAppOn(20240305);
     ASSERT_TRUE(player.objDailyNoti->activeSelf());
     player.ShowDailyPopup();
     EXPECT_TRUE(player.IsActiveDailyPopup());
