@@ -53,6 +53,14 @@ const PictureCase kPictures[] = {
     {"chapter_card", 500, 190, false},
     {"chapter_cover", 500, 190, false},
     {"dim", 8, 8, true},
+    {"wall_0", 600, 800, true},
+    {"wall_24", 600, 800, true},
+    {"wall_thumb_24", 150, 200, true},
+    {"skin_preview_0", 370, 460, false},
+    {"skin_preview_4", 370, 460, false},
+    {"pattern_0", 160, 160, false},
+    {"pattern_9", 160, 160, false},
+    {"icon_theme", 96, 96, false},
 };
 
 constexpr int kSkins = 5, kTileTypes = 34;
