@@ -85,9 +85,11 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableMusic));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableSound));
     f.Handler(QV_OPERATION(PlayerInfoManager, ShareScreenshot));
+    ListThemeFields(f);
 }
 
 void PlayerInfoManager::Awake() {
+    transformCanvasMenu = element();
     IsEditorMode = Launch::Get().editorMode;
     IsUnlockMode = Launch::Get().unlockMode;
 }
@@ -127,11 +129,13 @@ void PlayerInfoManager::Init() {
     }
 
     ChangeCurrentStageToLast();
+    ChangeSeletedWallSkin();
     Instance<AudioManager>().Init();
     RefreshMusicIcons();
     RefreshSoundIcons();
     SetWaitFrame(false);
     SetWaitFrameBlack(false);
+    ShowThemeNewMarks(keys::ThemeNewMark.Read() == 1);
     Instance<MenuManager>().Init();
 }
 
