@@ -50,8 +50,10 @@ Canvas patternPreview(int pattern) {
     if (pattern > 0) {
         const Motif motif = kPatternMotifs[static_cast<size_t>(pattern - 1)];
         const Vec centre{kFace * 0.5f, kFace * 0.5f};
-        const Mask figure =
-            shapeMask(tile.w, tile.h, [&](Vec p) { return motifDistance(motif, 22, p, centre); });
+        // Sparkles stand in a wider lattice, so that each is large enough to read on the small tile.
+        const Mask figure = shapeMask(tile.w, tile.h, [&](Vec p) {
+            return motifDistance(motif, motif == Motif::Sparkles ? 40.0f : 22.0f, p, centre);
+        });
         fill(tile, intersect(figure, shape.face), rgb(0x3DA5FF, 0.55f));
     }
     Canvas c(kPatternSize, kPatternSize);
