@@ -100,6 +100,35 @@ TEST_F(ThemeTest, AChosenWallIsStoredAndThenReplacedByTheWallOfProgress) {
     EXPECT_EQ(player().imageWallSkinMenu->sprite.get(), art().spriteBGSkin[3].get());
 }
 
+// A first clear moves the wall on; the round shows it after Next, the menu after the way home.
+TEST_F(ThemeTest, TheRoundFlowRefreshesTheWallAfterAClear) {
+    for (const bool home : {false, true}) {
+        SCOPED_TRACE(home ? "home" : "next");
+        keys::LastStageNum.Write(0);
+        RunWallRoutine();
+        ASSERT_EQ(player().selectedWall, 0);
+        Deal(1, test::RowStage(6, 2));
+        SettleBoard();
+        while (gm().isPlayable) {
+            ASSERT_TRUE(gm().CheckMatchAuto());
+            game.RunFor(1.0);
+        }
+        game.RunFor(1.0);  // the clear stores the stage
+        ASSERT_EQ(player().GetLastStage(), 1);
+        if (home) {
+            gm().ReturnMenu();
+        } else {
+            gm().NextGame();
+        }
+        game.RunFor(PlayerInfoManager::fWallSkinDelay + 0.1);
+        EXPECT_EQ(player().selectedWall, 1);
+        EXPECT_EQ(player().imageWallSkinGame->sprite.get(), art().spriteBGSkin[1].get());
+        EXPECT_EQ(player().imageWallSkinMenu->sprite.get(), art().spriteBGSkin[1].get());
+        gm().ReturnMenu();
+        game.RunFor(1.0);
+    }
+}
+
 TEST(WallSkinSizeTest, TallScreensFillByHeightOthersByWidth) {
     EXPECT_EQ(PlayerInfoManager::WallSkinSize(2.0f, {1080, 2160}), (Vec2{1620, 2160}));
     EXPECT_EQ(PlayerInfoManager::WallSkinSize(1.5f, {1080, 1620}), (Vec2{1080, 1440}));
