@@ -3,6 +3,7 @@
 // tab toggles; the selection marks on the chosen skin and wall; and the covers that keep the slots of
 // items not yet unlocked from being tapped, each naming the chapter that unlocks it.
 
+#include <iterator>
 #include <vector>
 
 #include "platform/routine.h"

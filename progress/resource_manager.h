@@ -1,8 +1,9 @@
 #pragma once
 // Every picture table the game draws from: the five tile sets (one picture per tile type in each skin),
-// the item icons, the icons of the music and sound switches and the chapters' pictures. Only the skin in use
-// has its tile set loaded: the faces of a skin, with the cover and the shadow its tiles wear, are regions of
-// one sheet, read when the skin is first asked for and let go when another one is.
+// the item icons, the icons of the music and sound switches, the chapters' pictures, the walls and the
+// previews of the skins the chapter gifts give. Only the skin in use has its tile set loaded: the faces of
+// a skin, with the cover and the shadow its tiles wear, are regions of one sheet, read when the skin is
+// first asked for and let go when another one is.
 
 #include <memory>
 #include <vector>
