@@ -56,6 +56,7 @@ void GameMaster::InitGame(bool isRetry) {
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideRewardPopup();
     player.HideTipPopup();
+    player.HideThemePopup();
 
     InitValable();
     InitTileQueue();
@@ -186,6 +187,7 @@ Routine GameMaster::PlayNextGame() {
 
     if (n > kBannerAfterStage) ads.ShowBannerAd();
     if (!player.IsEditorMode) player.AddCurrentStageNum();
+    player.ChangeSeletedWallSkin();
     InitGame(false);
     co_await Wait(fAnimTimeShortLength);
 
@@ -240,10 +242,12 @@ void GameMaster::ReturnMenu() {
     Instance<UIManager>().HideAllPopup();
     player.HideRewardPopup();
     player.HideTipPopup();
+    player.HideThemePopup();
     if (!player.IsEditorMode) {
         player.IsGameMode = false;
         player.ChangeCurrentStageToLast();
         player.ShowMenuCanvas();
+        player.ChangeSeletedWallSkin();
         Instance<MenuManager>().RefreshCurrnetStageText();
         Instance<MenuManager>().InitStageChapter();
     }
@@ -274,6 +278,7 @@ void GameMaster::OnClickedReturnKey() {
     static const BackKeyRow kOrder[] = {
         Row(&PlayerInfoManager::IsActiveRewardResultPopup, &PlayerInfoManager::HideRewardResultPopup),
         Row(&UIManager::IsActivedRewardPopup, &UIManager::HideRewardPopup),
+        Row(&PlayerInfoManager::IsActiveThemePopup, &PlayerInfoManager::HideThemePopup),
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
         Row(&UIManager::IsActivedReviewPopup, &UIManager::HideReviewPopup),

@@ -70,6 +70,9 @@ class Binder {
     // Every element of the scene with this name, in tree order; none is no error (the caller says what
     // that means). One that lacks the component throws.
     std::vector<Element*> FindAllInScene(std::string_view name) const;
+    void BindAllInScene(std::string_view name, std::vector<Element*>& field) const {
+        field = FindAllInScene(name);
+    }
     template <class T>
     void BindAllInScene(std::string_view name, std::vector<T*>& field) const {
         field.clear();

@@ -86,9 +86,11 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableSound));
     f.Handler(QV_OPERATION(PlayerInfoManager, ShareScreenshot));
     ListDailyFields(f);
+    ListThemeFields(f);
 }
 
 void PlayerInfoManager::Awake() {
+    transformCanvasMenu = element();
     IsEditorMode = Launch::Get().editorMode;
     IsUnlockMode = Launch::Get().unlockMode;
 }
@@ -128,12 +130,14 @@ void PlayerInfoManager::Init() {
     }
 
     ChangeCurrentStageToLast();
+    ChangeSeletedWallSkin();
     Instance<AudioManager>().Init();
     RefreshMusicIcons();
     RefreshSoundIcons();
     SetWaitFrame(false);
     SetWaitFrameBlack(false);
     SetDailyReward();
+    ShowThemeNewMarks(keys::ThemeNewMark.Read() == 1);
     Instance<MenuManager>().Init();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/routine.h"
@@ -18,6 +19,7 @@ namespace qv {
 
 class Image;
 class Popup;
+class PopupSkin;
 class PopupTip;
 class Text;
 
@@ -122,6 +124,28 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void TakeDailyReward();
     // What a claim on this day of the cycle pays.
     static int DailyRewardAmount(int day);
+    // ---- Tile skin, wall, pattern and the theme popup (player_info_theme.cpp) ----
+    // The wall routine's wait, and the walls it runs through every 50 stages (one every second stage).
+    static constexpr float fWallSkinDelay = 0.1f;
+    static constexpr int iWallSkinCycle = 25;
+    // From this "DisplayRatio" on a screen is tall: the walls fill the menu canvas by its height.
+    static constexpr float fTallDisplayRatio = 1.77f;
+    // The theme fields and handlers, listed from ListFields.
+    void ListThemeFields(Fields& f);
+    void ChangeSelectedTile(int indexTemp);
+    // Stores the choice; the wall routine it starts then puts the wall of the player's progress on screen.
+    void ChangeSelectedWall(int indexTemp);
+    void ChangeSeletedWallSkin();
+    void ChangeSelectedPattern(int indexTemp);
+    void SetThemeNewMarks(bool isOn);
+    void ShowThemePopup();
+    void HideThemePopup();
+    bool IsActiveThemePopup() const;
+    // The wall of the player's progress: which of `wallCount` pictures follows the last cleared stage.
+    static int ProgressWall(int lastStage, int wallCount);
+    // The size of every wall image on a menu canvas of `canvas` units at this "DisplayRatio": 1800 : 2400,
+    // filling the canvas by its height on a tall screen and by its width on any other.
+    static Vec2 WallSkinSize(float displayRatio, Vec2 canvas);
 
     // ---- Fields ----
     int currentStageNum = 0;
@@ -156,6 +180,14 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     Popup* objPopupTip = nullptr;
     PopupTip* popupTip = nullptr;  // the content of objPopupTip
 
+    Image* imageWallSkinMenu = nullptr;
+    Image* imageWallSkinGame = nullptr;
+    Image* imageWallSkinStage = nullptr;
+    Element* transformCanvasMenu = nullptr;  // the element this manager sits on
+    std::vector<Element*> objThemeNewMarks;  // on every theme button
+    Popup* objPopupTheme = nullptr;
+    PopupSkin* popupSkin = nullptr;  // the content of objPopupTheme
+
     Random rand;
     // The last screenshot; no pixels when the main camera could not be rendered.
     RenderTexture textureScreenShot;
@@ -177,6 +209,8 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     int ChooseRewardItem(Image& icon);
     void ApplyRewardIcon(Image& icon, int itemIndex);
     Routine PlayBackKeyDelay();
+    Routine PlayChangeSeletedWallSkin();
+    void ShowThemeNewMarks(bool isOn);
     Routine TakeScreenshotAndShare();
     // The picture in the cache folder; false, said once a run on stderr, when it cannot be written.
     bool WriteSharedImage(const std::filesystem::path& file);

@@ -68,6 +68,12 @@ void ResourceManager::Awake() {
     spriteChapters.clear();
     for (int chapter = 1; chapter <= DataMaster::chapterMax; ++chapter)
         spriteChapters.push_back(LoadPicture("chapter_" + TwoDigits(chapter - 1)));
+    spriteBGSkin.clear();
+    for (int wall = 0; wall < kWallCount; ++wall)
+        spriteBGSkin.push_back(LoadPicture("wall_" + std::to_string(wall)));
+    spriteTileMain.clear();
+    for (int skin : kGiftSkins)
+        spriteTileMain.push_back(LoadPicture("skin_preview_" + std::to_string(skin)));
 }
 
 std::vector<std::shared_ptr<Sprite>>& ResourceManager::TileSet(int skin) {

@@ -1,8 +1,9 @@
 #pragma once
 // Every picture table the game draws from: the five tile sets (one picture per tile type in each skin),
-// the item icons, the icons of the music and sound switches and the chapters' pictures. Only the skin in use
-// has its tile set loaded: the faces of a skin, with the cover and the shadow its tiles wear, are regions of
-// one sheet, read when the skin is first asked for and let go when another one is.
+// the item icons, the icons of the music and sound switches, the chapters' pictures, the walls and the
+// previews of the skins the chapter gifts give. Only the skin in use has its tile set loaded: the faces of
+// a skin, with the cover and the shadow its tiles wear, are regions of one sheet, read when the skin is
+// first asked for and let go when another one is.
 
 #include <memory>
 #include <vector>
@@ -18,6 +19,9 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     static constexpr int kSkinCount = 5;
     static constexpr int kTileTypes = rules::kTypeCount;
     static constexpr int kItemCount = 4;
+    static constexpr int kWallCount = 25;
+    // The skins the chapter gifts 0, 1 and 2 give, whose previews spriteTileMain holds in that order.
+    static constexpr int kGiftSkins[] = {1, 2, 4};
 
     std::string_view TypeName() const override { return "ResourceManager"; }
     bool IsManager() const override { return true; }
@@ -46,8 +50,9 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     // One picture per chapter, entry n - 1 for chapter n. Only their sizes are read at start: a picture's
     // pixels are decoded when it is first drawn.
     std::vector<std::shared_ptr<Sprite>> spriteChapters;
-    // The walls behind the menu and the round, the previews of the skins a chapter clear gives, and the
-    // profile images (entry 0 the default one).
+    // The walls behind the menu and the round, the previews of the skins a chapter clear gives (those of
+    // kGiftSkins), and the profile images (entry 0 the default one). Like the chapters' pictures, the walls
+    // and previews are read for their sizes only, until first drawn.
     std::vector<std::shared_ptr<Sprite>> spriteBGSkin, spriteTileMain, spriteProfiles;
 
   private:

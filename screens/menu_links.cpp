@@ -17,6 +17,7 @@ void MenuManager::ShowOptionPopup() {
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideRewardPopup();
     player.HideTipPopup();
+    player.HideThemePopup();
     objPopupOption->Show();
 }
 void MenuManager::HideOptionPopup() {

@@ -113,6 +113,7 @@ void MenuManager::Init() {
     InitTitleChar();
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideTipPopup();
+    player.HideThemePopup();
     player.HideRewardPopup();
     player.HideDailyPopup();
     player.SetWaitFrame(false);
@@ -283,6 +284,7 @@ Routine MenuManager::PlayStartGame() {
     HideOptionPopup();
     player.HideRewardPopup();
     player.HideTipPopup();
+    player.HideThemePopup();
     HideQuitPopup();
     HideStagePopup();
 
@@ -311,6 +313,7 @@ Routine MenuManager::PlayStartGame() {
 void MenuManager::OnClickedReturnKey() {
     // The first open popup closes, in this order; with none open the quit popup opens.
     static const BackKeyRow kOrder[] = {
+        Row(&PlayerInfoManager::IsActiveThemePopup, &PlayerInfoManager::HideThemePopup),
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
         Row(&PlayerInfoManager::IsActiveDailyPopup, &PlayerInfoManager::HideDailyPopup),

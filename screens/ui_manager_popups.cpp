@@ -182,6 +182,7 @@ void UIManager::ShowOptionPopup() {
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.HideRewardPopup();
     player.HideTipPopup();
+    player.HideThemePopup();
     objPopupOption->Show();
 }
 void UIManager::HideOptionPopup() {

@@ -99,8 +99,35 @@ TEST(ResourceManagerTest, HoldsOnePictureForEveryChapterNotYetDecoded) {
     }
 }
 
-// An asset folder holding the base skin's sheet and the item icons, and a skin 2 sheet of this size (none
-// when w is 0).
+// The walls and the gift skins' previews are read the same way: their sizes only.
+TEST(ResourceManagerTest, HoldsEveryWallAndTheGiftSkinsPreviewsNotYetDecoded) {
+    ResourceManager resources;
+    resources.Awake();
+    struct Table {
+        const std::vector<std::shared_ptr<Sprite>>& pictures;
+        std::vector<std::string> names;
+        int w, h;
+    };
+    std::vector<std::string> walls;
+    for (int wall = 0; wall < ResourceManager::kWallCount; ++wall)
+        walls.push_back("wall_" + std::to_string(wall));
+    for (const Table& table :
+         {Table{resources.spriteBGSkin, walls, 600, 800},
+          Table{
+              resources.spriteTileMain, {"skin_preview_1", "skin_preview_2", "skin_preview_4"}, 370, 460}}) {
+        ASSERT_EQ(table.pictures.size(), table.names.size());
+        for (size_t k = 0; k < table.names.size(); ++k) {
+            SCOPED_TRACE(table.names[k]);
+            EXPECT_EQ(table.pictures[k]->name(), table.names[k]);
+            EXPECT_EQ(table.pictures[k]->width(), table.w);
+            EXPECT_EQ(table.pictures[k]->height(), table.h);
+            EXPECT_FALSE(table.pictures[k]->holdsPixels());
+        }
+    }
+}
+
+// An asset folder holding the base skin's sheet, the item icons and the other pictures read at start, and a
+// skin 2 sheet of this size (none when w is 0).
 class BadSheetTest : public ::testing::Test {
   protected:
     void MakeAssets(int w, int h) {
@@ -111,6 +138,10 @@ class BadSheetTest : public ::testing::Test {
                                           "icon_music_on", "icon_sound_off", "icon_sound_on"};
         for (int chapter = 1; chapter <= DataMaster::chapterMax; ++chapter)
             names.push_back(ChapterPicture(chapter));
+        for (int wall = 0; wall < ResourceManager::kWallCount; ++wall)
+            names.push_back("wall_" + std::to_string(wall));
+        for (int skin : ResourceManager::kGiftSkins)
+            names.push_back("skin_preview_" + std::to_string(skin));
         for (const std::string& name : names)
             std::filesystem::copy_file(real_ / (name + ".png"), images / (name + ".png"));
         if (w > 0) {

@@ -39,6 +39,7 @@ std::vector<PopupRow> RoundRows() {
         {"RewardResult", [] { player().objPopupRewardResult->Show(); },
          [] { return player().IsActiveRewardResultPopup(); }},
         {"HudReward", [] { ui().ShowRewardPopup(); }, [] { return ui().IsActivedRewardPopup(); }},
+        {"Theme", [] { player().ShowThemePopup(); }, [] { return player().IsActiveThemePopup(); }},
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
         {"Review", [] { ui().ShowReviewPopup(); }, [] { return ui().IsActivedReviewPopup(); }},
@@ -50,6 +51,7 @@ std::vector<PopupRow> RoundRows() {
 
 std::vector<PopupRow> MenuRows() {
     return {
+        {"Theme", [] { player().ShowThemePopup(); }, [] { return player().IsActiveThemePopup(); }},
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
         {"Daily", [] { player().ShowDailyPopup(); }, [] { return player().IsActiveDailyPopup(); }},

@@ -59,6 +59,14 @@ const PictureCase kPictures[] = {
     {"daily_claimed", 128, 128, false},
     {"daily_highlight", 112, 112, false},
     {"icon_daily", 96, 96, false},
+    {"wall_0", 600, 800, true},
+    {"wall_24", 600, 800, true},
+    {"wall_thumb_24", 150, 200, true},
+    {"skin_preview_0", 370, 460, false},
+    {"skin_preview_4", 370, 460, false},
+    {"pattern_0", 160, 160, false},
+    {"pattern_9", 160, 160, false},
+    {"icon_theme", 96, 96, false},
 };
 
 constexpr int kSkins = 5, kTileTypes = 34;

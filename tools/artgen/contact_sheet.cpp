@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "canvas.h"
 #include "fonts.h"
@@ -14,10 +16,7 @@ namespace artgen {
 
 namespace {
 
-constexpr int kColumns = 4;
 constexpr int kGap = 12, kLabel = 30;
-// Half size: large enough to judge a picture, small enough that the sheet stays one image.
-constexpr int kThumbW = kChapterWidth / 2, kThumbH = kChapterHeight / 2;
 
 Canvas readPicture(const std::string& path) {
     SDL_Surface* raw = IMG_Load(path.c_str());
@@ -38,22 +37,49 @@ Canvas readPicture(const std::string& path) {
     return c;
 }
 
-}  // namespace
+// One picture of a sheet and the label over it.
+struct Entry {
+    std::string file, label;
+};
 
-void writeChapterSheet(const std::string& imagesDir, const std::string& sheetPath) {
+// The pictures laid out `columns` to a row, each shrunk to `thumbW` x `thumbH` under its label.
+void writeSheet(const std::string& imagesDir, const std::vector<Entry>& entries, int columns, int thumbW,
+                int thumbH, const std::string& sheetPath) {
     const Fonts fonts;
-    const int rows = (kChapterCount + kColumns - 1) / kColumns;
-    Canvas sheet(kGap + kColumns * (kThumbW + kGap), kGap + rows * (kThumbH + kLabel + kGap));
+    const int rows = (static_cast<int>(entries.size()) + columns - 1) / columns;
+    Canvas sheet(kGap + columns * (thumbW + kGap), kGap + rows * (thumbH + kLabel + kGap));
     fillAll(sheet, [](float, float) { return rgb(0x202430); });
-    for (int i = 0; i < kChapterCount; ++i) {
-        char name[32];
-        std::snprintf(name, sizeof name, "/chapter_%02d.png", i);
-        const int x = kGap + (i % kColumns) * (kThumbW + kGap),
-                  y = kGap + (i / kColumns) * (kThumbH + kLabel + kGap);
-        fill(sheet, textMask(fonts.bold(), "CHAPTER " + std::to_string(i + 1), 20), rgb(0xE8ECF5), x, y);
-        over(sheet, resized(readPicture(imagesDir + name), kThumbW, kThumbH), x, y + kLabel);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        const int x = kGap + column * (thumbW + kGap), y = kGap + row * (thumbH + kLabel + kGap);
+        fill(sheet, textMask(fonts.bold(), entries[i].label, 20), rgb(0xE8ECF5), x, y);
+        over(sheet, resized(readPicture(imagesDir + "/" + entries[i].file + ".png"), thumbW, thumbH), x,
+             y + kLabel);
     }
     savePng(sheet, sheetPath);
+}
+
+}  // namespace
+
+// Half size: large enough to judge a picture, small enough that the sheet stays one image.
+void writeChapterSheet(const std::string& imagesDir, const std::string& sheetPath) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < kChapterCount; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "chapter_%02d", i);
+        entries.push_back({name, "CHAPTER " + std::to_string(i + 1)});
+    }
+    writeSheet(imagesDir, entries, 4, kChapterWidth / 2, kChapterHeight / 2, sheetPath);
+}
+
+// A quarter of the drawn size: the walls side by side as the list shows them, then the patterns.
+void writeWallSheet(const std::string& imagesDir, const std::string& sheetPath) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < kWallCount; ++i)
+        entries.push_back({"wall_" + std::to_string(i), "WALL " + std::to_string(i)});
+    for (int i = 0; i < kPatternCount; ++i)
+        entries.push_back({"pattern_" + std::to_string(i), "PATTERN " + std::to_string(i)});
+    writeSheet(imagesDir, entries, 7, kWallWidth / 4, kWallHeight / 4, sheetPath);
 }
 
 }  // namespace artgen

@@ -1,4 +1,5 @@
-// All the chapter pictures on one sheet, numbered, to look them over as a player paging through them would.
+// Pictures of one kind on one sheet, numbered, to look them over side by side (the sheets are not part of
+// the game).
 #pragma once
 
 #include <string>
@@ -8,5 +9,7 @@ namespace artgen {
 // Reads chapter_00.png .. from `imagesDir` and writes the sheet to `sheetPath`; throws std::runtime_error
 // naming a picture that cannot be read.
 void writeChapterSheet(const std::string& imagesDir, const std::string& sheetPath);
+// The same for the walls wall_0 .. and, after them, the patterns' previews.
+void writeWallSheet(const std::string& imagesDir, const std::string& sheetPath);
 
 }  // namespace artgen

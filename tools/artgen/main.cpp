@@ -1,6 +1,7 @@
 // artgen <out-dir>: draws every picture of the game into <out-dir> as PNG files.
 // artgen --chapter-sheet <images-dir> <sheet.png>: lays the chapter pictures drawn there out on one contact
 // sheet, for looking them over side by side (the sheet is not part of the game).
+// artgen --wall-sheet <images-dir> <sheet.png>: the same for the walls and the patterns.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -20,9 +21,9 @@
 
 namespace {
 
-const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt,   artgen::interfaceArt,
-                                                     artgen::boardArt,   artgen::roundArt,
-                                                     artgen::chapterArt, artgen::dailyArt};
+const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt, artgen::interfaceArt, artgen::boardArt,
+                                                     artgen::roundArt, artgen::chapterArt,   artgen::dailyArt,
+                                                     artgen::wallArt,  artgen::themeArt};
 
 // A few threads: the build runs other jobs beside this one.
 constexpr unsigned kMaxThreads = 3;
@@ -72,9 +73,11 @@ void drawAll(const std::filesystem::path& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool sheet = argc == 4 && std::string(argv[1]) == "--chapter-sheet";
+    const std::string mode = argc == 4 ? argv[1] : "";
+    const bool sheet = mode == "--chapter-sheet" || mode == "--wall-sheet";
     if (argc != 2 && !sheet) {
-        std::cerr << "usage: artgen <out-dir>\n       artgen --chapter-sheet <images-dir> <sheet.png>\n";
+        std::cerr << "usage: artgen <out-dir>\n       artgen --chapter-sheet <images-dir> <sheet.png>\n"
+                     "       artgen --wall-sheet <images-dir> <sheet.png>\n";
         return 2;
     }
     if (TTF_Init() != 0) {
@@ -83,8 +86,10 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        if (sheet) {
+        if (mode == "--chapter-sheet") {
             artgen::writeChapterSheet(argv[2], argv[3]);
+        } else if (mode == "--wall-sheet") {
+            artgen::writeWallSheet(argv[2], argv[3]);
         } else {
             drawAll(argv[1]);
         }

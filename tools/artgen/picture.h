@@ -35,5 +35,14 @@ constexpr int kChapterCount = qv::rules::kChapterCount, kChapterWidth = 720, kCh
 Family chapterArt();
 // The daily bonus: the day cards, the veil, the claimed stamp, the claim glow and the menu's calendar icon.
 Family dailyArt();
+// The walls wall_0 .., drawn at 3 : 4 (the game shows them at 1800 : 2400, scaled) and no larger than
+// their memory allows, with a small copy of each, wall_thumb_0 .., for the theme popup's list.
+constexpr int kWallCount = 25, kWallWidth = 600, kWallHeight = 800, kWallThumbWidth = 150,
+              kWallThumbHeight = 200;
+Family wallArt();
+// The theme popup's pictures: a preview of each tile skin (skin_preview_0 .. 4), one per pattern
+// (pattern_0 .. 9) and the theme button's icon.
+constexpr int kSkinPreviewWidth = 370, kSkinPreviewHeight = 460, kPatternCount = 10, kPatternSize = 160;
+Family themeArt();
 
 }  // namespace artgen
