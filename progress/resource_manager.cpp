@@ -68,6 +68,9 @@ void ResourceManager::Awake() {
     spriteChapters.clear();
     for (int chapter = 1; chapter <= DataMaster::chapterMax; ++chapter)
         spriteChapters.push_back(LoadPicture("chapter_" + TwoDigits(chapter - 1)));
+    spriteProfiles.clear();
+    for (int profile = 0; profile < kProfileCount; ++profile)
+        spriteProfiles.push_back(LoadPicture("profile_" + TwoDigits(profile)));
 }
 
 std::vector<std::shared_ptr<Sprite>>& ResourceManager::TileSet(int skin) {

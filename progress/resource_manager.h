@@ -18,6 +18,8 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     static constexpr int kSkinCount = 5;
     static constexpr int kTileTypes = rules::kTypeCount;
     static constexpr int kItemCount = 4;
+    // Profile images, entry 0 the default one.
+    static constexpr int kProfileCount = 20;
 
     std::string_view TypeName() const override { return "ResourceManager"; }
     bool IsManager() const override { return true; }

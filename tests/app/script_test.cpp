@@ -194,6 +194,49 @@ TEST_F(ScriptTest, PathsMatchTheEndOfAFullPath) {
     EXPECT_EQ(none["error"], "no element matches \"noSuchThing\"");
 }
 
+// `type` takes the rest of its line as it stands, spaces included; `key` one name.
+TEST(ScriptLineTest, TypeTakesTheRestOfTheLineAndKeyOneName) {
+    struct {
+        std::string line;
+        std::vector<std::string> args;  // empty: an error
+    } const cases[] = {
+        {"type \uAE40\uBBFC\uC218", {"\uAE40\uBBFC\uC218"}},
+        {"type Jo  Kim ", {"Jo  Kim "}},
+        {"  type   ", {"  "}},
+        {"type", {}},
+        {"type ", {}},
+        {"key enter", {"enter"}},
+        {"key", {}},
+        {"key enter tab", {}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<ScriptCommand> command = ParseScriptLine(c.line, error);
+        if (c.args.empty()) {
+            EXPECT_FALSE(command) << c.line;
+            EXPECT_NE(error.find("wrong arguments"), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(command) << c.line << ": " << error;
+            EXPECT_EQ(command->args, c.args) << c.line;
+        }
+    }
+}
+
+TEST_F(ScriptTest, TypingWithNoFieldAndAnUnknownKeyAreErrors) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"type Jo", "no text field is being edited"},
+        {"key up", "unknown key \"up\" (known: back, enter, backspace, tab)"},
+    };
+    for (const auto& [line, error] : cases) {
+        const nlohmann::json answer = Run(line);
+        EXPECT_FALSE(answer["ok"]) << answer;
+        EXPECT_NE(answer.value("error", "").find(error), std::string::npos) << answer;
+    }
+    // The keys a field takes are answered even when no field is edited: they go nowhere, as a keyboard's.
+    for (const char* line : {"key enter", "key backspace", "key tab"})
+        EXPECT_TRUE(Run(line)["ok"]) << line;
+}
+
 TEST_F(ScriptTest, TapsGoThroughThePointerAndHandlersByName) {
     // The marks' frame is shown: a tap on the background is covered by it.
     auto covered = Run("tap imageTitleBg");

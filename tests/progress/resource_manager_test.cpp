@@ -111,6 +111,8 @@ class BadSheetTest : public ::testing::Test {
                                           "icon_music_on", "icon_sound_off", "icon_sound_on"};
         for (int chapter = 1; chapter <= DataMaster::chapterMax; ++chapter)
             names.push_back(ChapterPicture(chapter));
+        for (int profile = 0; profile < ResourceManager::kProfileCount; ++profile)
+            names.push_back((profile < 10 ? "profile_0" : "profile_") + std::to_string(profile));
         for (const std::string& name : names)
             std::filesystem::copy_file(real_ / (name + ".png"), images / (name + ".png"));
         if (w > 0) {

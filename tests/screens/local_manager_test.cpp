@@ -122,10 +122,10 @@ TEST_F(LocalManagerTest, TheFixedWordingsHoldInEveryLanguage) {
 
 // The screens that are not built yet; a caption element renamed away from its key shows up here too.
 TEST_F(LocalManagerTest, KeysWithoutAWidgetAreThoseOfTheScreensNotBuiltYet) {
-    const std::vector<std::string> expected = {
-        "textDailyTitle",   "textDailyMain",    "textMainMenuTheme", "textThemeTitle",   "textThemeToggle1",
-        "textThemeToggle2", "textThemeToggle3", "textUnlockClose",   "textUnlockSelect", "textUnlockClear",
-        "textUnlockTitle",  "textProfileTitle"};
+    const std::vector<std::string> expected = {"textDailyTitle",   "textDailyMain",    "textMainMenuTheme",
+                                               "textThemeTitle",   "textThemeToggle1", "textThemeToggle2",
+                                               "textThemeToggle3", "textUnlockClose",  "textUnlockSelect",
+                                               "textUnlockClear",  "textUnlockTitle"};
     EXPECT_EQ(local().KeysWithoutWidget(), expected);
 }
 

@@ -19,6 +19,8 @@ constexpr int kGap = 12, kLabel = 30;
 // Half size: large enough to judge a picture, small enough that the sheet stays one image.
 constexpr int kThumbW = kChapterWidth / 2, kThumbH = kChapterHeight / 2;
 
+}  // namespace
+
 Canvas readPicture(const std::string& path) {
     SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw) throw std::runtime_error("cannot read " + path + ": " + IMG_GetError());
@@ -37,8 +39,6 @@ Canvas readPicture(const std::string& path) {
     SDL_FreeSurface(rgba);
     return c;
 }
-
-}  // namespace
 
 void writeChapterSheet(const std::string& imagesDir, const std::string& sheetPath) {
     const Fonts fonts;

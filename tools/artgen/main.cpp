@@ -1,6 +1,7 @@
 // artgen <out-dir>: draws every picture of the game into <out-dir> as PNG files.
 // artgen --chapter-sheet <images-dir> <sheet.png>: lays the chapter pictures drawn there out on one contact
 // sheet, for looking them over side by side (the sheet is not part of the game).
+// artgen --profile-sheet <images-dir> <sheet.png>: the same for the profile images.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -17,11 +18,13 @@
 
 #include "contact_sheet.h"
 #include "picture.h"
+#include "profile_art.h"
 
 namespace {
 
-const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt, artgen::interfaceArt, artgen::boardArt,
-                                                     artgen::roundArt, artgen::chapterArt};
+const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt,   artgen::interfaceArt,
+                                                     artgen::boardArt,   artgen::roundArt,
+                                                     artgen::chapterArt, artgen::profileArt};
 
 // A few threads: the build runs other jobs beside this one.
 constexpr unsigned kMaxThreads = 3;
@@ -71,9 +74,11 @@ void drawAll(const std::filesystem::path& outDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool sheet = argc == 4 && std::string(argv[1]) == "--chapter-sheet";
+    const std::string mode = argc == 4 ? argv[1] : "";
+    const bool sheet = mode == "--chapter-sheet" || mode == "--profile-sheet";
     if (argc != 2 && !sheet) {
-        std::cerr << "usage: artgen <out-dir>\n       artgen --chapter-sheet <images-dir> <sheet.png>\n";
+        std::cerr << "usage: artgen <out-dir>\n       artgen --chapter-sheet <images-dir> <sheet.png>\n"
+                     "       artgen --profile-sheet <images-dir> <sheet.png>\n";
         return 2;
     }
     if (TTF_Init() != 0) {
@@ -82,7 +87,9 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     try {
-        if (sheet) {
+        if (mode == "--profile-sheet") {
+            artgen::writeProfileSheet(argv[2], argv[3]);
+        } else if (sheet) {
             artgen::writeChapterSheet(argv[2], argv[3]);
         } else {
             drawAll(argv[1]);
