@@ -121,6 +121,8 @@ TEST_F(ScriptTest, BadLinesAndBadNumbersAreErrors) {
         {std::string("shot a\0.png", 11), "NUL"},
         {"wait 1e300", "wait wants seconds"},
         {"frames 99999999", "frames wants a count"},
+        {"type Jo", "no text field is being edited"},
+        {"key up", "unknown key \"up\" (known: back, enter, backspace, tab)"},
     };
     for (const auto& [line, error] : cases) {
         const nlohmann::json answer = Run(line);
@@ -222,17 +224,8 @@ TEST(ScriptLineTest, TypeTakesTheRestOfTheLineAndKeyOneName) {
     }
 }
 
-TEST_F(ScriptTest, TypingWithNoFieldAndAnUnknownKeyAreErrors) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"type Jo", "no text field is being edited"},
-        {"key up", "unknown key \"up\" (known: back, enter, backspace, tab)"},
-    };
-    for (const auto& [line, error] : cases) {
-        const nlohmann::json answer = Run(line);
-        EXPECT_FALSE(answer["ok"]) << answer;
-        EXPECT_NE(answer.value("error", "").find(error), std::string::npos) << answer;
-    }
-    // The keys a field takes are answered even when no field is edited: they go nowhere, as a keyboard's.
+// The keys a field takes are answered even when no field is edited: they go nowhere, as a keyboard's.
+TEST_F(ScriptTest, TheFieldsKeysAreTakenWithNoFieldBeingEdited) {
     for (const char* line : {"key enter", "key backspace", "key tab"})
         EXPECT_TRUE(Run(line)["ok"]) << line;
 }
