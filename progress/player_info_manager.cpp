@@ -109,8 +109,10 @@ void PlayerInfoManager::ListFields(Fields& f) {
 void PlayerInfoManager::Awake() {
     IsEditorMode = Launch::Get().editorMode;
     IsUnlockMode = Launch::Get().unlockMode;
-    // The field shows its text in the label the game names, not in a part it would look for by name.
+    // The field shows its text in the label the game names, not in a part it would look for by name, and
+    // takes no more than a name may hold.
     inputProfile->textElement = textProfileInput->element();
+    inputProfile->characterLimit = iUserIdLimit;
 }
 
 void PlayerInfoManager::Start() {
