@@ -303,6 +303,7 @@ void InputField::Show() {
         if (Text* label = shown->Get<Text>()) {
             label->SetText(text_ + composition_);
             label->caret = caretShown_;
+            label->underlineFrom = composition_.empty() ? std::string::npos : text_.size();
         }
     if (Element* hint = Resolve(placeholder, element(), "Placeholder"))
         hint->SetActive(text_.empty() && composition_.empty());

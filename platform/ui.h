@@ -80,6 +80,9 @@ class Text : public Component {
     std::string lang;
     // A text field's caret, drawn in the text's colour just after the end of its (last) line.
     bool caret = false;
+    // A text field's composition in progress: the text from this byte on is underlined, as input methods
+    // mark what they have not committed yet (a single line). npos: nothing is.
+    size_t underlineFrom = std::string::npos;
 
   private:
     std::string text_;

@@ -450,6 +450,19 @@ void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color,
         f.origin = f.origin + Vec2{std::round(topLeft.x) - topLeft.x, std::round(topLeft.y) - topLeft.y};
     }
     if (t.texture) Quad(t.texture, f, 0, 0, 1, 1, color);
+    if (t.texture && text.underlineFrom < text.text().size()) {
+        // The part before the composition measured at the size the whole line was drawn at.
+        TextStyle whole = t.style;
+        whole.pixelSize = TextRenderer::Get().FittedPixelSize(text.text(), t.style, FaceFor(text));
+        whole.fitWidth = whole.fitHeight = 0;
+        const std::string_view before = std::string_view(text.text()).substr(0, text.underlineFrom);
+        const float from =
+            static_cast<float>(TextRenderer::Get().Measure(before, whole, FaceFor(text)).first) /
+            (scale.x * (settlesLarger ? settle.x : 1));
+        const float line = std::max(text.fontSize * kCaretWidth * 0.75f, 1 / scale.y);
+        Quad(nullptr, {map.Apply({x + from, y}), map.axisX * (w - from), map.axisY * line}, 0, 0, 1, 1,
+             color);
+    }
     if (text.caret) {
         // A bar the text's height just after its end, at least a pixel wide.
         const float bar = std::max(text.fontSize * kCaretWidth, 1 / scale.x);

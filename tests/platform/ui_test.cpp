@@ -204,6 +204,7 @@ TEST(InputFieldTest, AnInputMethodsCompositionShowsUntilCommitted) {
 
     field.SetComposition("\u3131");  // the first jamo of a syllable
     EXPECT_EQ(shown.text(), "\u3131");
+    EXPECT_EQ(shown.underlineFrom, 0u);
     EXPECT_EQ(field.text(), "");
     EXPECT_FALSE(placeholder.activeSelf());
     field.Backspace();  // the input method's own key while it composes
@@ -212,8 +213,10 @@ TEST(InputFieldTest, AnInputMethodsCompositionShowsUntilCommitted) {
     field.TypeText("\uAC00");
     EXPECT_EQ(field.text(), "\uAC00");
     EXPECT_EQ(field.composition(), "");
+    EXPECT_EQ(shown.underlineFrom, std::string::npos);
     field.SetComposition("\uB098\uB2E4\uB77C");  // only two more fit
     EXPECT_EQ(shown.text(), "\uAC00\uB098\uB2E4");
+    EXPECT_EQ(shown.underlineFrom, 3u);  // after the one syllable committed, three bytes
     field.SetComposition("");
     EXPECT_EQ(shown.text(), "\uAC00");
     field.TypeText("\uB098\uB2E4\uB77C");
