@@ -208,6 +208,7 @@ json ScriptRunner::Dispatch(const ScriptCommand& command) {
     if (cmd == "lang") return Lang(w[0]);
     if (cmd == "window") return Window(w[0]);
     if (cmd == "clock") return Clock(w);
+    if (cmd == "type") return Type(w[0]);
     // What is left after the parse is "quit".
     quit_ = true;
     return Ok();
@@ -319,14 +320,53 @@ json ScriptRunner::Drag(const std::string& from, const std::string& to) {
     return {{"ok", true}, {"from", start->FullPath()}, {"to", end->FullPath()}};
 }
 
+namespace {
+
+// The keys a script can press, beside the back key: each queues what the keyboard would.
+struct ScriptKey {
+    std::string_view name;
+    void (EventSystem::*queue)();
+};
+constexpr ScriptKey kTextKeys[] = {
+    {"enter", &EventSystem::QueueReturn},
+    {"backspace", &EventSystem::QueueBackspace},
+    {"tab", &EventSystem::QueueTab},
+};
+
+std::string KnownKeys() {
+    std::string names = "back";
+    for (const ScriptKey& k : kTextKeys)
+        names += std::string(", ") + std::string(k.name);
+    return names;
+}
+
+}  // namespace
+
 json ScriptRunner::Key(const std::string& key) {
-    if (key != "back") return Error("unknown key \"" + key + "\" (only \"back\")");
     EventSystem& events = Engine::Get().events();
-    events.SetBackKeyHeld(true);
+    if (key == "back") {
+        events.SetBackKeyHeld(true);
+        Frame();
+        events.SetBackKeyHeld(false);
+        Frame();
+        return Ok();
+    }
+    for (const ScriptKey& k : kTextKeys) {
+        if (k.name != key) continue;
+        (events.*k.queue)();
+        Frame();
+        return Ok();
+    }
+    return Error("unknown key \"" + key + "\" (known: " + KnownKeys() + ")");
+}
+
+json ScriptRunner::Type(const std::string& text) {
+    EventSystem& events = Engine::Get().events();
+    const InputField* field = events.focused();
+    if (!field) return Error("no text field is being edited: tap one first");
+    events.QueueText(text);
     Frame();
-    events.SetBackKeyHeld(false);
-    Frame();
-    return Ok();
+    return {{"ok", true}, {"field", field->element()->FullPath()}, {"text", field->text()}};
 }
 
 json ScriptRunner::Wait(const std::string& seconds) {

@@ -33,6 +33,7 @@ class ScriptRunner {
     nlohmann::json Release(const std::string& path);
     nlohmann::json Drag(const std::string& from, const std::string& to);
     nlohmann::json Key(const std::string& key);
+    nlohmann::json Type(const std::string& text);
     nlohmann::json Wait(const std::string& seconds);
     nlohmann::json Frames(const std::string& count);
     nlohmann::json Shot(const std::string& file);

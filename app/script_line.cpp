@@ -15,9 +15,9 @@ struct Syntax {
     size_t minArgs, maxArgs;
 };
 constexpr Syntax kCommands[] = {
-    {"tap", 1, 1},  {"press", 1, 1},  {"release", 1, 1}, {"drag", 2, 2},  {"key", 1, 1},
-    {"wait", 1, 1}, {"frames", 1, 1}, {"shot", 1, 1},    {"dump", 1, 1},  {"state", 0, 0},
-    {"pref", 1, 2}, {"lang", 1, 1},   {"window", 1, 1},  {"clock", 1, 2}, {"quit", 0, 0},
+    {"tap", 1, 1},    {"press", 1, 1}, {"release", 1, 1}, {"drag", 2, 2},  {"key", 1, 1},  {"wait", 1, 1},
+    {"frames", 1, 1}, {"shot", 1, 1},  {"dump", 1, 1},    {"state", 0, 0}, {"pref", 1, 2}, {"lang", 1, 1},
+    {"window", 1, 1}, {"clock", 1, 2}, {"type", 1, 1},    {"quit", 0, 0},
 };
 
 // The next word of `line` from `at` on, moving `at` past it; empty at the end.
@@ -79,11 +79,17 @@ std::optional<ScriptCommand> ParseScriptLine(const std::string& line, std::strin
         command.args.push_back(std::move(word));
         if (command.args.size() == 1) afterFirst = at;
     }
-    // A text value may hold spaces: `pref`'s value is everything after the key.
+    // A text value may hold spaces: `pref`'s value is everything after the key, `type`'s text the whole
+    // rest of the line after one space, as it was typed (spaces at either end too).
     if (command.name == "pref" && command.args.size() > 2) {
         const size_t from = line.find_first_not_of(kSpaces, afterFirst);
         command.args.resize(1);
         command.args.push_back(line.substr(from, line.find_last_not_of(kSpaces) + 1 - from));
+    }
+    if (command.name == "type") {
+        const size_t from = line.find_first_not_of(kSpaces) + command.name.size() + 1;
+        command.args.clear();
+        if (from < line.size()) command.args.push_back(line.substr(from));
     }
     if (command.args.size() < syntax->minArgs || command.args.size() > syntax->maxArgs) {
         error = "wrong arguments for \"" + command.name + "\": " + line;

@@ -25,7 +25,9 @@ bool IsBlankOrComment(const std::string& line);
 
 struct ScriptCommand {
     std::string name;
-    std::vector<std::string> args;  // `pref KEY VALUE`: the value is the rest of the line, spaces and all
+    // `pref KEY VALUE`: the value is the rest of the line, spaces and all; `type TEXT`: the text is
+    // everything after the space that follows the command.
+    std::vector<std::string> args;
 };
 // The command of a line, or nullopt with the error that answers it: bytes that are not UTF-8 or a NUL
 // (which would cut a file name short), an unknown command, the wrong number of arguments.

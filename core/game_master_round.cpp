@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/game_master.h"
+#include "core/rules/profile_unlocks.h"
 #include "core/rules/star_box.h"
 #include "core/stage_map_manager.h"
 #include "platform/popup.h"
@@ -135,6 +136,9 @@ Routine GameMaster::PlayGameClear() {
     // Stages 10, 50, 90, ... ask for a review until the player has given one.
     if ((stage + 30) % 40 == 0 && keys::ReviewCheck.Read() == 0) ui.ShowReviewPopup();
     if (isFullBox) player.ShowRewardResultPopup(true, 3, isFirstBox ? 1 : -1);
+    // The fourth stage and the chapters whose gift is a profile image point the player to the profile.
+    // wired at merge: the chapters' gift stages show the gallery's clear effect with their gift first.
+    if (rules::UnlocksProfile(stage)) player.SetProfileNewMark(true);
 }
 
 // ---- The loss ----
@@ -278,6 +282,7 @@ void GameMaster::OnClickedReturnKey() {
     static const BackKeyRow kOrder[] = {
         Row(&PlayerInfoManager::IsActiveRewardResultPopup, &PlayerInfoManager::HideRewardResultPopup),
         Row(&UIManager::IsActivedRewardPopup, &UIManager::HideRewardPopup),
+        Row(&PlayerInfoManager::IsActiveProfilePopup, &PlayerInfoManager::HideProfilePopup),
         Row(&PlayerInfoManager::IsActiveThemePopup, &PlayerInfoManager::HideThemePopup),
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),

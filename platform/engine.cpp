@@ -10,6 +10,7 @@
 #include "platform/scroll_view.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace qv {
 
@@ -46,7 +47,24 @@ double Engine::IdleSeconds() const {
     if (!still_ || backend_->headless() || quit_ || !events_.quiet() || SceneManager::Get().loading() ||
         Tweens::AnyRunning() || ScrollView::AnyMoving())
         return 0;
-    return std::min(kIdleFrameSeconds, Routines().SecondsToNextWake());
+    // A caret that is due to blink changes the frame.
+    return std::min({kIdleFrameSeconds, Routines().SecondsToNextWake(), events_.SecondsToCaretBlink()});
+}
+
+void Engine::SyncTextInput() {
+    const InputField* field = events_.focused();
+    if (!field || !field->element()) {
+        if (textInput_) backend_->SetTextInput(nullptr);
+        textInput_ = false;
+        return;
+    }
+    const Rect at = field->element()->ScreenBounds();
+    const bool moved = at.x != textInputRect_.x || at.y != textInputRect_.y || at.w != textInputRect_.w ||
+                       at.h != textInputRect_.h;
+    if (textInput_ && !moved) return;
+    textInput_ = true;
+    textInputRect_ = at;
+    backend_->SetTextInput(&at);
 }
 
 bool Engine::Step(bool draw) {
@@ -74,6 +92,7 @@ bool Engine::Step(bool draw) {
     bool shown = false;
     if (scene) {
         Layout();
+        SyncTextInput();
         if (draw) shown = backend_->Draw(scene->RootsInDrawOrder());
         if (shown && afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
         scene->routines().TickEndOfFrame();

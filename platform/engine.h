@@ -41,6 +41,9 @@ class Backend {
     virtual bool RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out,
                                  std::string& error) = 0;
     virtual bool headless() const = 0;
+    // The desktop's input method: on while a text field is being edited, its candidate window placed at
+    // `field` (screen pixels); off with nullptr. Without one, typed text still arrives as keys.
+    virtual void SetTextInput(const Rect* field) { (void)field; }
 };
 
 std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& error);
@@ -76,13 +79,17 @@ class Engine {
     // How long the backend may sleep before the next frame: 0 unless the last frame showed nothing new
     // and nothing moves.
     double IdleSeconds() const;
+    // Tells the backend when a field's edit begins or ends, or the field moved.
+    void SyncTextInput();
 
     std::unique_ptr<Backend> backend_;
     EventSystem events_;
     std::function<void()> afterFirstFrame_;
     bool quit_ = false;
     bool inBackground_ = false;
-    bool still_ = false;  // the last frame was drawn and showed nothing new
+    bool still_ = false;      // the last frame was drawn and showed nothing new
+    bool textInput_ = false;  // the backend's input method is on
+    Rect textInputRect_{};    // at this field
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include "platform/element.h"
 #include "platform/engine.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 
 namespace qv {
@@ -120,7 +121,7 @@ void EventSystem::SetFocus(InputField* field) {
         if (resets_ != before) return;
     }
     focused_ = field;
-    if (field) field->Focus();
+    if (field) field->Focus(Time::unscaledTime);
 }
 
 void EventSystem::Down(const std::vector<Element*>& roots, const RawPointer& raw) {
@@ -218,17 +219,27 @@ void EventSystem::Keys() {
         SetFocus(nullptr);
         if (!Alive()) return;
     }
-    for (const std::string& key : textBatch_) {
+    for (const KeyInput& key : textBatch_) {
         if (!focused_) return;  // typing with no field being edited goes nowhere
-        if (key == "\b") {
-            focused_->Backspace();
-        } else if (key == "\n") {
-            SetFocus(nullptr);
-        } else {
-            focused_->TypeText(key);
+        switch (key.kind) {
+            case KeyInput::Kind::Text:
+                focused_->TypeText(key.text);
+                break;
+            case KeyInput::Kind::Composition:
+                focused_->SetComposition(key.text);
+                break;
+            case KeyInput::Kind::Backspace:
+                focused_->Backspace();
+                break;
+            // Tab leaves the field: the game has no second field to move on to.
+            case KeyInput::Kind::Return:
+            case KeyInput::Kind::Tab:
+                SetFocus(nullptr);
+                break;
         }
         if (!Alive()) return;
     }
+    if (focused_) caretBlinkIn_ = focused_->BlinkCaret(Time::unscaledTime);
 }
 
 bool EventSystem::Hover(Press& press, Element* now, const PointerEvent& ev) {

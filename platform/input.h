@@ -60,9 +60,15 @@ class EventSystem {
     int dragThreshold = 10;
 
     void Queue(RawPointer raw) { pending_.push_back(raw); }
-    void QueueText(std::string utf8) { pendingText_.push_back(std::move(utf8)); }
-    void QueueBackspace() { pendingText_.push_back("\b"); }
-    void QueueReturn() { pendingText_.push_back("\n"); }
+    // Keys for the field being edited. Text is what the keyboard or the input method committed; a
+    // composition is the input method's text in progress (empty: it ended); return and tab end the edit.
+    void QueueText(std::string utf8) { pendingText_.push_back({KeyInput::Kind::Text, std::move(utf8)}); }
+    void QueueComposition(std::string utf8) {
+        pendingText_.push_back({KeyInput::Kind::Composition, std::move(utf8)});
+    }
+    void QueueBackspace() { pendingText_.push_back({KeyInput::Kind::Backspace, {}}); }
+    void QueueReturn() { pendingText_.push_back({KeyInput::Kind::Return, {}}); }
+    void QueueTab() { pendingText_.push_back({KeyInput::Kind::Tab, {}}); }
     // A press counts for the frame it came in even when the key was let go within that frame (a quick
     // tap, a phone's back gesture): the latch holds it until the frame ends.
     void SetBackKeyHeld(bool held) {
@@ -95,8 +101,16 @@ class EventSystem {
     // edit. Focusing another field (or none) ends the current edit.
     void SetFocus(InputField* field);
     InputField* focused() const { return focused_; }
+    // Real seconds until the focused field's caret blinks next; none (a day) when no field is focused.
+    double SecondsToCaretBlink() const { return focused_ ? caretBlinkIn_ : kNoBlink; }
 
   private:
+    static constexpr double kNoBlink = 86400;
+    struct KeyInput {
+        enum class Kind { Text, Composition, Backspace, Return, Tab };
+        Kind kind;
+        std::string text;
+    };
     struct Press {
         int pointerId;
         Vec2 pressPosition;
@@ -130,10 +144,11 @@ class EventSystem {
 
     std::vector<RawPointer> pending_;
     std::vector<RawPointer> batch_;  // this frame's events, so handlers may queue more meanwhile
-    std::vector<std::string> pendingText_;
-    std::vector<std::string> textBatch_;
+    std::vector<KeyInput> pendingText_;
+    std::vector<KeyInput> textBatch_;
     std::vector<Press> presses_;
     InputField* focused_ = nullptr;
+    double caretBlinkIn_ = kNoBlink;
     unsigned resets_ = 0;
     unsigned era_ = 0;  // resets_ when the current dispatch began
     bool backHeld_ = false;

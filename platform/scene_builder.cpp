@@ -336,6 +336,7 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              auto& a = e.Add<Animator>();
              s.Read("state", a.defaultState);
              s.Read("playOnAwake", a.playOnAwake);
+             s.Read("enabled", a.enabled);
          }},
         {"Popup", [](Settings&, Element& e) { e.Add<Popup>(); }},
         {"RectMask", [](Settings&, Element& e) { e.Add<RectMask>(); }},

@@ -216,23 +216,43 @@ void Toggle::WriteJson(json& out) const {
 
 // ---- InputField
 
+std::string InputField::Printable(std::string_view utf8, int characterLimit) {
+    InputField field;
+    field.characterLimit = characterLimit;
+    field.Append(field.text_, utf8);
+    return field.text_;
+}
+
 void InputField::SetTextWithoutNotify(std::string text) {
     text_.clear();
-    Append(text);
+    Append(text_, text);
     Show();
 }
 
-void InputField::Focus() {
+void InputField::Focus(double now) {
     focused_ = true;
+    focusedAt_ = now;
+    composition_.clear();
+    BlinkCaret(now);
 }
 
 void InputField::TypeText(std::string_view utf8) {
-    Append(utf8);
+    composition_.clear();
+    Append(text_, utf8);
+    Show();
+}
+
+void InputField::SetComposition(std::string_view utf8) {
+    composition_.clear();
+    // Only what the limit leaves room for is shown: the rest could never be committed.
+    std::string whole = text_;
+    Append(whole, utf8);
+    composition_ = whole.substr(text_.size());
     Show();
 }
 
 void InputField::Backspace() {
-    if (text_.empty()) return;
+    if (text_.empty() || !composition_.empty()) return;
     size_t at = text_.size() - 1;
     while (at > 0 && (static_cast<unsigned char>(text_[at]) & 0xC0) == 0x80)
         --at;
@@ -243,11 +263,26 @@ void InputField::Backspace() {
 void InputField::EndEdit() {
     if (!focused_) return;
     focused_ = false;
+    // An uncommitted composition is the input method's, not the player's: it goes with the edit.
+    composition_.clear();
+    caretShown_ = false;
+    Show();
     if (onEndEdit) onEndEdit(text_);
 }
 
-void InputField::Append(std::string_view utf8) {
-    size_t count = CountChars(text_);
+double InputField::BlinkCaret(double now) {
+    const double half = fCaretBlinkPeriod / 2;
+    const double phase = std::fmod(std::max(0.0, now - focusedAt_), fCaretBlinkPeriod);
+    const bool shown = focused_ && phase < half;
+    if (shown != caretShown_) {
+        caretShown_ = shown;
+        Show();
+    }
+    return phase < half ? half - phase : fCaretBlinkPeriod - phase;
+}
+
+void InputField::Append(std::string& to, std::string_view utf8) const {
+    size_t count = CountChars(to);
     const size_t limit = characterLimit > 0 ? static_cast<size_t>(characterLimit) : SIZE_MAX;
     for (size_t at = 0; at < utf8.size() && count < limit;) {
         const size_t length = CharLength(utf8, at);
@@ -258,21 +293,27 @@ void InputField::Append(std::string_view utf8) {
         const std::string_view ch = utf8.substr(at, length);
         at += length;
         if (IsControl(ch)) continue;
-        text_.append(ch);
+        to.append(ch);
         ++count;
     }
 }
 
 void InputField::Show() {
     if (Element* shown = Resolve(textElement, element(), "Text"))
-        if (Text* label = shown->Get<Text>()) label->SetText(text_);
-    if (Element* hint = Resolve(placeholder, element(), "Placeholder")) hint->SetActive(text_.empty());
+        if (Text* label = shown->Get<Text>()) {
+            label->SetText(text_ + composition_);
+            label->caret = caretShown_;
+            label->underlineFrom = composition_.empty() ? std::string::npos : text_.size();
+        }
+    if (Element* hint = Resolve(placeholder, element(), "Placeholder"))
+        hint->SetActive(text_.empty() && composition_.empty());
 }
 
 void InputField::WriteJson(json& out) const {
     out["onEndEdit"] = handler;
     out["characterLimit"] = characterLimit;
     out["text"] = text_;
+    out["composition"] = composition_;
     out["focused"] = focused_;
 }
 

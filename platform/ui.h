@@ -78,6 +78,11 @@ class Text : public Component {
     bool raycastTarget = false;
     // Language whose Han characters to prefer ("ja", "ko", "zh-Hans", "zh-Hant"); empty: the UI's language.
     std::string lang;
+    // A text field's caret, drawn in the text's colour just after the end of its (last) line.
+    bool caret = false;
+    // A text field's composition in progress: the text from this byte on is underlined, as input methods
+    // mark what they have not committed yet (a single line). npos: nothing is.
+    size_t underlineFrom = std::string::npos;
 
   private:
     std::string text_;
@@ -137,20 +142,40 @@ class Toggle : public Component, public PointerHandler {
     bool isOn_ = false;
 };
 
+// A one-line text field. While it is being edited it shows a blinking caret after its text and, before
+// that, what the desktop's input method is composing (a Korean syllable being built, Japanese kana before
+// their conversion): composed text joins the field's text only once the input method commits it.
 class InputField : public Component, public PointerHandler {
   public:
+    // One blink: the caret shows for the first half, is gone for the second.
+    static constexpr double fCaretBlinkPeriod = 1.0;
+
     std::string_view TypeName() const override { return "InputField"; }
     void WriteJson(nlohmann::json& out) const override;
 
+    // `utf8` as a field with this limit keeps it: printable characters only (no control characters, no
+    // broken UTF-8), at most `characterLimit` of them (0: any number).
+    static std::string Printable(std::string_view utf8, int characterLimit);
+
     const std::string& text() const { return text_; }
+    // What the input method is composing; empty when nothing is.
+    const std::string& composition() const { return composition_; }
     // Control characters and broken UTF-8 are dropped, and the text is cut at the limit.
     void SetTextWithoutNotify(std::string text);
     // Editing, driven by the event system's keyboard focus (a click on the field focuses it there).
-    void Focus();
+    // `now` is the real time the edit began, from which the caret blinks.
+    void Focus(double now = 0);
+    // Committed text: it replaces any composition in progress.
     void TypeText(std::string_view utf8);
+    // The input method's text in progress, shown and not yet part of the text; empty ends it.
+    void SetComposition(std::string_view utf8);
+    // The last character, however many bytes it takes; nothing while a composition is in progress, which
+    // the input method edits itself.
     void Backspace();
     void EndEdit();  // ends an edit in progress: calls onEndEdit with the text
     bool focused() const { return focused_; }
+    // Shows or hides the caret for the real time `now`; the seconds until it next changes.
+    double BlinkCaret(double now);
 
     std::string handler;
     std::function<void(const std::string&)> onEndEdit;
@@ -161,10 +186,14 @@ class InputField : public Component, public PointerHandler {
     Element* placeholder = nullptr;
 
   private:
-    void Append(std::string_view utf8);
+    // `utf8`'s printable characters appended to `to` while it holds fewer than the limit.
+    void Append(std::string& to, std::string_view utf8) const;
     void Show();
     std::string text_;
+    std::string composition_;
     bool focused_ = false;
+    bool caretShown_ = false;
+    double focusedAt_ = 0;
 };
 
 // Scales a canvas root from its reference resolution to the screen, matching the width (0), the height

@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "progress/data_master.h"
+#include "progress/popup_profile.h"
 #include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/local_formats.h"
@@ -29,6 +30,8 @@ constexpr int kFirstLoginItemCount = 5;
 // The round's option popup, where the game's two switch icons are.
 const std::string kGameOptionSwitches =
     "BoardCamera/GameCanvas/objPopupOption/imagePopupOptionPanel/objGameSwitches";
+// The round's profile picture and name, under its option button.
+const std::string kGameProfile = "BoardCamera/GameCanvas/objHudTop/objProfileGame";
 
 }  // namespace
 
@@ -69,6 +72,19 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(objPopupReward));
     f.Ref(QV_FIELD(objPopupTip));
     f.Ref(QV_FIELD(popupTip), "objPopupTip");
+    f.Ref(QV_FIELD(imageProfileMenu));
+    f.InScene(QV_FIELD(imageProfileGame), kGameProfile + "/imageProfileGame");
+    f.Ref(QV_FIELD(inputProfile));
+    f.Ref(QV_FIELD(textProfileInput));
+    f.Ref(QV_FIELD(textProfileMenu));
+    f.InScene(QV_FIELD(textProfileGame), kGameProfile + "/textProfileGame");
+    f.Ref(QV_FIELD(animatorProfileMenu), "imageProfileMenu");
+    f.InScene(QV_FIELD(animatorProfileGame), kGameProfile + "/imageProfileGame");
+    f.Ref(QV_FIELD(animatorProfileName), "imageProfileInputFrame");
+    f.Ref(QV_FIELD(objProfileNotiMenu));
+    f.InScene(QV_FIELD(objProfileNotiGame), kGameProfile + "/imageProfileGame/objProfileNotiGame");
+    f.Ref(QV_FIELD(objPopupProfile));
+    f.Ref(QV_FIELD(popupProfile), "objPopupProfile");
 
     f.Handler(QV_OPERATION(PlayerInfoManager, ChargeItemAll));
     f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdContinue));
@@ -87,12 +103,19 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, ShareScreenshot));
     ListDailyFields(f);
     ListThemeFields(f);
+    f.Handler(QV_OPERATION(PlayerInfoManager, ShowProfilePopup));
+    f.Handler(QV_OPERATION(PlayerInfoManager, HideProfilePopup));
+    f.Handler(QV_OPERATION(PlayerInfoManager, ChangeUserId));
 }
 
 void PlayerInfoManager::Awake() {
     transformCanvasMenu = element();
     IsEditorMode = Launch::Get().editorMode;
     IsUnlockMode = Launch::Get().unlockMode;
+    // The field shows its text in the label the game names, not in a part it would look for by name, and
+    // takes no more than a name may hold.
+    inputProfile->textElement = textProfileInput->element();
+    inputProfile->characterLimit = iUserIdLimit;
 }
 
 void PlayerInfoManager::Start() {
@@ -116,8 +139,13 @@ void PlayerInfoManager::Init() {
     for (int n = 1; n <= iItemCount; ++n)
         ItemCountRef(n) = keys::ItemCount.ReadWithin(n, 0, iItemCountMax);
 
-    userId = keys::UserID.Read();
-    if (userId.empty()) userId = DefaultUserId(DataMaster::LanguageOf(System::GetSystemLanguage()));
+    // A stored name is kept as a confirmed one would be (a damaged or edited store may hold anything).
+    userId = TidyUserId(keys::UserID.Read());
+    if (userId.empty()) {
+        userId = DefaultUserId(DataMaster::LanguageOf(System::GetSystemLanguage()));
+        PlayProfileAnims();
+    }
+    SetUserIdText();
 
     if (keys::FirstLogin.Read() == 0) {
         for (int n = 1; n <= iItemCount; ++n) {
@@ -131,6 +159,7 @@ void PlayerInfoManager::Init() {
 
     ChangeCurrentStageToLast();
     ChangeSeletedWallSkin();
+    ChangeSelectedProfile();
     Instance<AudioManager>().Init();
     RefreshMusicIcons();
     RefreshSoundIcons();
@@ -138,6 +167,9 @@ void PlayerInfoManager::Init() {
     SetWaitFrameBlack(false);
     SetDailyReward();
     ShowThemeNewMarks(keys::ThemeNewMark.Read() == 1);
+    const bool isProfileNew = keys::ProfileNewMark.Read() == 1;
+    objProfileNotiMenu->SetActive(isProfileNew);
+    objProfileNotiGame->SetActive(isProfileNew);
     Instance<MenuManager>().Init();
 }
 

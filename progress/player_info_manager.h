@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -17,9 +18,12 @@
 
 namespace qv {
 
+class Animator;
 class Image;
+class InputField;
 class Popup;
 class PopupSkin;
+class PopupProfile;
 class PopupTip;
 class Text;
 
@@ -146,6 +150,25 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     // The size of every wall image on a menu canvas of `canvas` units at this "DisplayRatio": 1800 : 2400,
     // filling the canvas by its height on a tall screen and by its width on any other.
     static Vec2 WallSkinSize(float displayRatio, Vec2 canvas);
+    // ---- Profile image, name and popup (player_info_profile.cpp) ----
+    // The longest name, in characters (not bytes): it fits the menu's and the round's name labels.
+    static constexpr int iUserIdLimit = 12;
+    void ChangeSelectedProfile(int indexTemp);
+    // Shows the chosen profile image (image 0 for a choice out of range) on the menu and in play.
+    void ChangeSelectedProfile();
+    // Takes the name typed into the name field: bound to the end of its edit.
+    void ChangeUserId();
+    void SetUserIdText();
+    void PlayProfileAnims();
+    void StopProfileAnims();
+    void SetProfileNewMark(bool isOn);
+    // Opens over whatever is shown, the menu or a round.
+    void ShowProfilePopup();
+    void HideProfilePopup();
+    bool IsActiveProfilePopup() const;
+    // A name as the game keeps it: printable characters only, at most iUserIdLimit of them, without the
+    // spaces around it; empty when nothing is left.
+    static std::string TidyUserId(std::string_view name);
 
     // ---- Fields ----
     int currentStageNum = 0;
@@ -187,6 +210,19 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     std::vector<Element*> objThemeNewMarks;  // on every theme button
     Popup* objPopupTheme = nullptr;
     PopupSkin* popupSkin = nullptr;  // the content of objPopupTheme
+    Image* imageProfileMenu = nullptr;
+    Image* imageProfileGame = nullptr;
+    InputField* inputProfile = nullptr;
+    Text* textProfileInput = nullptr;  // the field's text
+    Text* textProfileMenu = nullptr;
+    Text* textProfileGame = nullptr;
+    Animator* animatorProfileMenu = nullptr;
+    Animator* animatorProfileGame = nullptr;
+    Animator* animatorProfileName = nullptr;
+    Element* objProfileNotiMenu = nullptr;
+    Element* objProfileNotiGame = nullptr;
+    Popup* objPopupProfile = nullptr;
+    PopupProfile* popupProfile = nullptr;  // the content of objPopupProfile
 
     Random rand;
     // The last screenshot; no pixels when the main camera could not be rendered.

@@ -74,6 +74,9 @@ void ResourceManager::Awake() {
     spriteTileMain.clear();
     for (int skin : kGiftSkins)
         spriteTileMain.push_back(LoadPicture("skin_preview_" + std::to_string(skin)));
+    spriteProfiles.clear();
+    for (int profile = 0; profile < kProfileCount; ++profile)
+        spriteProfiles.push_back(LoadPicture("profile_" + TwoDigits(profile)));
 }
 
 std::vector<std::shared_ptr<Sprite>>& ResourceManager::TileSet(int skin) {

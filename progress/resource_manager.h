@@ -22,6 +22,8 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     static constexpr int kWallCount = 25;
     // The skins the chapter gifts 0, 1 and 2 give, whose previews spriteTileMain holds in that order.
     static constexpr int kGiftSkins[] = {1, 2, 4};
+    // Profile images, entry 0 the default one.
+    static constexpr int kProfileCount = 20;
 
     std::string_view TypeName() const override { return "ResourceManager"; }
     bool IsManager() const override { return true; }

@@ -313,6 +313,7 @@ Routine MenuManager::PlayStartGame() {
 void MenuManager::OnClickedReturnKey() {
     // The first open popup closes, in this order; with none open the quit popup opens.
     static const BackKeyRow kOrder[] = {
+        Row(&PlayerInfoManager::IsActiveProfilePopup, &PlayerInfoManager::HideProfilePopup),
         Row(&PlayerInfoManager::IsActiveThemePopup, &PlayerInfoManager::HideThemePopup),
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),

@@ -26,6 +26,8 @@ constexpr size_t kUnusedLargeTextureBytes = 4u << 20;
 constexpr int kSettleFrames = 30;
 // How much larger than its texture a text animating towards its end size may be shown.
 constexpr float kMostEnlarged = 1.1f;
+// A text field's caret: its width and, in an empty field, its height, as shares of the font size.
+constexpr float kCaretWidth = 0.08f, kCaretLine = 1.25f;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -432,11 +434,12 @@ void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color,
     // more than that (a stamp) is drawn at its size now, and shrinking reuses it as for any text.
     const bool settlesLarger = settle.x * kMostEnlarged >= 1 && settle.y * kMostEnlarged >= 1;
     const TextTexture& t = TextureFor(text, settlesLarger ? scale * settle : scale, e.size());
-    if (!t.texture) return;
+    if (!t.texture && !text.caret) return;
 
     // The block of lines, in local units, placed in the rect by the alignment; it may overflow the rect.
+    // An empty field's caret stands in a block one line high.
     const Rect r = e.LocalRect();
-    const float w = t.localSize.x, h = t.localSize.y;
+    const float w = t.localSize.x, h = t.texture ? t.localSize.y : text.fontSize * kCaretLine;
     const int column = static_cast<int>(text.align) % 3, row = static_cast<int>(text.align) / 3;
     const float x = column == 0 ? r.x : column == 1 ? r.x + (r.w - w) / 2 : r.x + r.w - w;
     const float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) / 2 : r.y;
@@ -446,7 +449,26 @@ void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color,
         const Vec2 topLeft = f.At(0, 1);
         f.origin = f.origin + Vec2{std::round(topLeft.x) - topLeft.x, std::round(topLeft.y) - topLeft.y};
     }
-    Quad(t.texture, f, 0, 0, 1, 1, color);
+    if (t.texture) Quad(t.texture, f, 0, 0, 1, 1, color);
+    if (t.texture && text.underlineFrom < text.text().size()) {
+        // The part before the composition measured at the size the whole line was drawn at.
+        TextStyle whole = t.style;
+        whole.pixelSize = TextRenderer::Get().FittedPixelSize(text.text(), t.style, FaceFor(text));
+        whole.fitWidth = whole.fitHeight = 0;
+        const std::string_view before = std::string_view(text.text()).substr(0, text.underlineFrom);
+        const float from =
+            static_cast<float>(TextRenderer::Get().Measure(before, whole, FaceFor(text)).first) /
+            (scale.x * (settlesLarger ? settle.x : 1));
+        const float line = std::max(text.fontSize * kCaretWidth * 0.75f, 1 / scale.y);
+        Quad(nullptr, {map.Apply({x + from, y}), map.axisX * (w - from), map.axisY * line}, 0, 0, 1, 1,
+             color);
+    }
+    if (text.caret) {
+        // A bar the text's height just after its end, at least a pixel wide.
+        const float bar = std::max(text.fontSize * kCaretWidth, 1 / scale.x);
+        const float gap = bar;
+        Quad(nullptr, {map.Apply({x + w + gap, y}), map.axisX * bar, map.axisY * h}, 0, 0, 1, 1, color);
+    }
 }
 
 void TreeRenderer::Quad(SDL_Texture* texture, const Frame& f, float u0, float v0, float u1, float v1,

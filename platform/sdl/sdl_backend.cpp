@@ -99,6 +99,18 @@ class SdlBackend : public Backend {
     bool RenderOffscreen(const std::vector<Element*>& roots, RenderTexture& out, std::string& error) override;
     bool headless() const override { return false; }
 
+    void SetTextInput(const Rect* field) override {
+        if (!field) {
+            SDL_StopTextInput();
+            return;
+        }
+        // The candidate window opens just under the field, in window coordinates.
+        SDL_Rect at{static_cast<int>(field->x / pixelScale_.x), static_cast<int>(field->y / pixelScale_.y),
+                    static_cast<int>(field->w / pixelScale_.x), static_cast<int>(field->h / pixelScale_.y)};
+        SDL_SetTextInputRect(&at);
+        if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+    }
+
   private:
     static constexpr SDL_FingerID kNoFinger = -1;
 
@@ -256,11 +268,21 @@ bool SdlBackend::PollEvents(EventSystem& events) {
                     events.QueueBackspace();  // repeats while held, as in any text box
                 } else if (down && !e.key.repeat && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
                     events.QueueReturn();
+                } else if (down && !e.key.repeat && key == SDLK_TAB) {
+                    events.QueueTab();
                 }
                 break;
             }
             case SDL_TEXTINPUT:
                 events.QueueText(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                events.QueueComposition(e.edit.text);
+                break;
+            case SDL_TEXTEDITING_EXT:
+                // A composition longer than an event's own buffer comes in a text of its own.
+                events.QueueComposition(e.editExt.text ? e.editExt.text : "");
+                SDL_free(e.editExt.text);
                 break;
             default:
                 break;
@@ -360,6 +382,10 @@ std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    // SDL starts with text input on; it is on only while a text field is being edited, so that no input
+    // method's window opens over the game otherwise.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_StopTextInput();
     return std::make_unique<SdlBackend>(window, renderer);
 }
 

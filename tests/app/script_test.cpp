@@ -121,6 +121,8 @@ TEST_F(ScriptTest, BadLinesAndBadNumbersAreErrors) {
         {std::string("shot a\0.png", 11), "NUL"},
         {"wait 1e300", "wait wants seconds"},
         {"frames 99999999", "frames wants a count"},
+        {"type Jo", "no text field is being edited"},
+        {"key up", "unknown key \"up\" (known: back, enter, backspace, tab)"},
     };
     for (const auto& [line, error] : cases) {
         const nlohmann::json answer = Run(line);
@@ -226,6 +228,40 @@ TEST_F(ScriptTest, PathsMatchTheEndOfAFullPath) {
     auto none = Run("tap noSuchThing");
     EXPECT_FALSE(none["ok"]);
     EXPECT_EQ(none["error"], "no element matches \"noSuchThing\"");
+}
+
+// `type` takes the rest of its line as it stands, spaces included; `key` one name.
+TEST(ScriptLineTest, TypeTakesTheRestOfTheLineAndKeyOneName) {
+    struct {
+        std::string line;
+        std::vector<std::string> args;  // empty: an error
+    } const cases[] = {
+        {"type \uAE40\uBBFC\uC218", {"\uAE40\uBBFC\uC218"}},
+        {"type Jo  Kim ", {"Jo  Kim "}},
+        {"  type   ", {"  "}},
+        {"type", {}},
+        {"type ", {}},
+        {"key enter", {"enter"}},
+        {"key", {}},
+        {"key enter tab", {}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<ScriptCommand> command = ParseScriptLine(c.line, error);
+        if (c.args.empty()) {
+            EXPECT_FALSE(command) << c.line;
+            EXPECT_NE(error.find("wrong arguments"), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(command) << c.line << ": " << error;
+            EXPECT_EQ(command->args, c.args) << c.line;
+        }
+    }
+}
+
+// The keys a field takes are answered even when no field is edited: they go nowhere, as a keyboard's.
+TEST_F(ScriptTest, TheFieldsKeysAreTakenWithNoFieldBeingEdited) {
+    for (const char* line : {"key enter", "key backspace", "key tab"})
+        EXPECT_TRUE(Run(line)["ok"]) << line;
 }
 
 TEST_F(ScriptTest, TapsGoThroughThePointerAndHandlersByName) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace qv {
 namespace {
@@ -40,9 +42,14 @@ class RecordingBackend : public Backend {
         return false;
     }
     bool headless() const override { return false; }
+    void SetTextInput(const Rect* field) override {
+        textInput.push_back(field ? std::optional(*field) : std::nullopt);
+    }
 
     bool showsNew = true;      // whether a drawn frame differs from the one on screen
     std::vector<double> idle;  // what each frame was allowed to sleep
+    // Each change of the input method: at a field's rect, or off.
+    std::vector<std::optional<Rect>> textInput;
 };
 
 // The engine on that backend, with a scene of one element.
@@ -116,6 +123,40 @@ TEST(EngineIdleTest, AStillFrameSleepsUntilTheFirstRoutineIsDueAndAQuarterSecond
         if (c.routine) StartRoutine(nullptr, "routine", c.routine());
         EXPECT_NEAR(engine.IdleAfterAStillFrame(), c.idle, 1e-6) << c.what;
     }
+}
+
+// While a field is edited the input method is on at the field, told again only when the field moves, and a
+// still frame sleeps no longer than the caret's next blink; the edit's end turns the method off.
+TEST(EngineIdleTest, AnEditedFieldHasTheInputMethodAtItAndWakesForItsCaret) {
+    IdleEngine engine;
+    RecordingBackend& backend = engine.backend();
+    Element& e = engine.root().AddChild("Name");
+    e.rect.sizeDelta = {40, 20};
+    InputField& field = e.Add<InputField>();
+    Engine::Get().Frame();
+    EXPECT_TRUE(backend.textInput.empty());
+
+    Engine::Get().events().SetFocus(&field);
+    Engine::Get().Frame();
+    ASSERT_EQ(backend.textInput.size(), 1u);
+    ASSERT_TRUE(backend.textInput[0]);
+    EXPECT_EQ(backend.textInput[0]->w, 40);
+    EXPECT_EQ(backend.textInput[0]->x, 30);
+    const double idle = engine.IdleAfterAStillFrame();
+    EXPECT_GT(idle, 0);
+    EXPECT_LE(idle, InputField::fCaretBlinkPeriod / 2);
+    EXPECT_EQ(backend.textInput.size(), 1u) << "the field stood still";
+
+    e.rect.anchoredPosition = {10, 0};
+    Engine::Get().Frame();
+    ASSERT_EQ(backend.textInput.size(), 2u);
+    EXPECT_EQ(backend.textInput[1]->x, 40);
+
+    Engine::Get().events().SetFocus(nullptr);
+    Engine::Get().Frame();
+    ASSERT_EQ(backend.textInput.size(), 3u);
+    EXPECT_FALSE(backend.textInput[2]);
+    EXPECT_NEAR(engine.IdleAfterAStillFrame(), 0.25, 1e-6);
 }
 
 TEST(EngineIdleTest, AFrameThatShowedSomethingOrAnythingUnderWayKeepsTheFramesComing) {

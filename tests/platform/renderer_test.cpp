@@ -179,6 +179,41 @@ TEST_F(RendererTest, TextIsPlacedInItsRectByItsAlignment) {
     }
 }
 
+// A field's caret stands just after its text (alone in an empty one, a line high), and an input method's
+// composition is underlined from where it begins.
+TEST_F(RendererTest, ACaretFollowsTheTextAndACompositionIsUnderlined) {
+    const Rect box{20, 60, 200, 60};
+    const auto lit = [&](const std::string& words, bool caret, size_t underlineFrom) {
+        Element root("Canvas");
+        Text& text = Box(root, box).Add<Text>();
+        text.SetText(words);
+        text.fontSize = 30;
+        text.align = Text::Align::MiddleLeft;
+        text.caret = caret;
+        text.underlineFrom = underlineFrom;
+        return Draw({&root});
+    };
+    const Rect plain = LitBounds(lit("Hello", false, std::string::npos));
+    const Rect withCaret = LitBounds(lit("Hello", true, std::string::npos));
+    EXPECT_GT(withCaret.x + withCaret.w, plain.x + plain.w + 2);
+    EXPECT_LT(withCaret.x + withCaret.w, plain.x + plain.w + 10);
+    const Rect alone = LitBounds(lit("", true, std::string::npos));
+    EXPECT_NEAR(alone.x, box.x, 4);
+    EXPECT_LE(alone.w, 6);
+    EXPECT_NEAR(alone.h, 30 * 1.25, 3);
+
+    const RenderTexture composing = lit("Hello", false, 2);
+    const Rect underlined = LitBounds(composing);
+    ASSERT_GT(underlined.y + underlined.h, plain.y + plain.h);
+    // The line's lowest row is lit only under the composed part, "llo".
+    const float row = underlined.y + underlined.h - 1;
+    float first = -1;
+    for (float x = box.x; x < box.x + box.w && first < 0; ++x)
+        if (PixelAt(composing, x, row) != kBlack) first = x;
+    EXPECT_GT(first, plain.x + plain.w * 0.25f);
+    EXPECT_NEAR(underlined.x + underlined.w, plain.x + plain.w, 3);
+}
+
 TEST_F(RendererTest, TextTakesTheElementColourAndFollowsItsChanges) {
     Element& e = Box(root_, {0, 0, kW, kH}, kRedColor);
     Text& text = e.Add<Text>();

@@ -1,6 +1,7 @@
 #include "platform/ui.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,100 @@ TEST_F(UiTest, AnInputFieldEditsFromItsTapUntilReturnOrAPressElsewhere) {
     Frame();
     EXPECT_EQ(ended.size(), 3u);
     EXPECT_FALSE(field.focused());
+}
+
+// What the input method composes shows after the text and joins it only when committed; the limit, in
+// characters, holds for what shows as for what is committed.
+TEST(InputFieldTest, AnInputMethodsCompositionShowsUntilCommitted) {
+    Element e("Name");
+    Text& shown = e.AddChild("Text").Add<Text>();
+    Element& placeholder = e.AddChild("Placeholder");
+    InputField& field = e.Add<InputField>();
+    field.characterLimit = 3;
+    field.Focus();
+
+    field.SetComposition("\u3131");  // the first jamo of a syllable
+    EXPECT_EQ(shown.text(), "\u3131");
+    EXPECT_EQ(shown.underlineFrom, 0u);
+    EXPECT_EQ(field.text(), "");
+    EXPECT_FALSE(placeholder.activeSelf());
+    field.Backspace();  // the input method's own key while it composes
+    field.SetComposition("\uAC00");
+    EXPECT_EQ(shown.text(), "\uAC00");
+    field.TypeText("\uAC00");
+    EXPECT_EQ(field.text(), "\uAC00");
+    EXPECT_EQ(field.composition(), "");
+    EXPECT_EQ(shown.underlineFrom, std::string::npos);
+    field.SetComposition("\uB098\uB2E4\uB77C");  // only two more fit
+    EXPECT_EQ(shown.text(), "\uAC00\uB098\uB2E4");
+    EXPECT_EQ(shown.underlineFrom, 3u);  // after the one syllable committed, three bytes
+    field.SetComposition("");
+    EXPECT_EQ(shown.text(), "\uAC00");
+    field.TypeText("\uB098\uB2E4\uB77C");
+    EXPECT_EQ(field.text(), "\uAC00\uB098\uB2E4");
+    field.Backspace();  // one syllable, three bytes
+    EXPECT_EQ(field.text(), "\uAC00\uB098");
+
+    std::vector<std::string> ended;
+    field.onEndEdit = [&](const std::string& text) { ended.push_back(text); };
+    field.SetComposition("\u3134");
+    field.EndEdit();  // what was left uncommitted goes with the edit
+    EXPECT_EQ(ended, (std::vector<std::string>{"\uAC00\uB098"}));
+    EXPECT_EQ(shown.text(), "\uAC00\uB098");
+}
+
+TEST(InputFieldTest, TheCaretBlinksOnlyWhileEditing) {
+    Element e("Name");
+    Text& shown = e.AddChild("Text").Add<Text>();
+    InputField& field = e.Add<InputField>();
+    field.Focus(10);
+    struct {
+        double now;
+        bool caret;
+        double nextBlink;
+    } const cases[] = {
+        {10.0, true, 0.5}, {10.2, true, 0.3}, {10.5, false, 0.5}, {10.9, false, 0.1}, {11.0, true, 0.5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(field.BlinkCaret(c.now), c.nextBlink, 1e-9) << c.now;
+        EXPECT_EQ(shown.caret, c.caret) << c.now;
+    }
+    field.EndEdit();
+    EXPECT_FALSE(shown.caret);
+    field.BlinkCaret(12.0);
+    EXPECT_FALSE(shown.caret);
+}
+
+// Return, tab and a press elsewhere each end the edit once, with the committed text only.
+TEST_F(UiTest, ReturnTabOrAPressElsewhereEndTheEditOnce) {
+    Element& e = Box(canvas, "Name", {100, 100, 400, 80});
+    InputField& field = e.Add<InputField>();
+    std::vector<std::string> ended;
+    field.onEndEdit = [&](const std::string& text) { ended.push_back(text); };
+    struct {
+        const char* how;
+        std::function<void()> leave;
+    } const ways[] = {
+        {"return", [&] { events.QueueReturn(); }},
+        {"tab", [&] { events.QueueTab(); }},
+        {"press elsewhere",
+         [&] {
+             Frame({Down(600, 600), Up(600, 600)});
+         }},
+    };
+    for (const auto& way : ways) {
+        ended.clear();
+        field.SetTextWithoutNotify("");
+        Tap(150, 120);
+        events.QueueText("\uD55C");
+        events.QueueComposition("\u3131");
+        Frame();
+        way.leave();
+        Frame();
+        EXPECT_EQ(ended, (std::vector<std::string>{"\uD55C"})) << way.how;
+        EXPECT_EQ(events.focused(), nullptr) << way.how;
+        EXPECT_EQ(events.SecondsToCaretBlink(), 86400) << way.how;
+    }
 }
 
 TEST(CanvasScalerTest, ScaleFactorMatchesWidthHeightOrBetween) {

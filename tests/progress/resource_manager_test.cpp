@@ -142,6 +142,8 @@ class BadSheetTest : public ::testing::Test {
             names.push_back("wall_" + std::to_string(wall));
         for (int skin : ResourceManager::kGiftSkins)
             names.push_back("skin_preview_" + std::to_string(skin));
+        for (int profile = 0; profile < ResourceManager::kProfileCount; ++profile)
+            names.push_back((profile < 10 ? "profile_0" : "profile_") + std::to_string(profile));
         for (const std::string& name : names)
             std::filesystem::copy_file(real_ / (name + ".png"), images / (name + ".png"));
         if (w > 0) {

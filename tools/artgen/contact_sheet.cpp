@@ -11,6 +11,7 @@
 #include "canvas.h"
 #include "fonts.h"
 #include "picture.h"
+#include "profile_art.h"
 
 namespace artgen {
 
@@ -80,6 +81,14 @@ void writeWallSheet(const std::string& imagesDir, const std::string& sheetPath) 
     for (int i = 0; i < kPatternCount; ++i)
         entries.push_back({"pattern_" + std::to_string(i), "PATTERN " + std::to_string(i)});
     writeSheet(imagesDir, entries, 7, kWallWidth / 4, kWallHeight / 4, sheetPath);
+}
+
+// At the size the profile popup shows them.
+void writeProfileSheet(const std::string& imagesDir, const std::string& sheetPath) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < kProfileCount; ++i)
+        entries.push_back({profileName(i), "PROFILE " + std::to_string(i)});
+    writeSheet(imagesDir, entries, 5, kProfileSize, kProfileSize, sheetPath);
 }
 
 }  // namespace artgen

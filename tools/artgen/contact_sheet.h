@@ -11,5 +11,7 @@ namespace artgen {
 void writeChapterSheet(const std::string& imagesDir, const std::string& sheetPath);
 // The same for the walls wall_0 .. and, after them, the patterns' previews.
 void writeWallSheet(const std::string& imagesDir, const std::string& sheetPath);
+// The same for the profile images profile_00 ...
+void writeProfileSheet(const std::string& imagesDir, const std::string& sheetPath);
 
 }  // namespace artgen

@@ -2,6 +2,7 @@
 // artgen --chapter-sheet <images-dir> <sheet.png>: lays the chapter pictures drawn there out on one contact
 // sheet, for looking them over side by side (the sheet is not part of the game).
 // artgen --wall-sheet <images-dir> <sheet.png>: the same for the walls and the patterns.
+// artgen --profile-sheet <images-dir> <sheet.png>: the same for the profile images.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -18,12 +19,13 @@
 
 #include "contact_sheet.h"
 #include "picture.h"
+#include "profile_art.h"
 
 namespace {
 
-const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt, artgen::interfaceArt, artgen::boardArt,
-                                                     artgen::roundArt, artgen::chapterArt,   artgen::dailyArt,
-                                                     artgen::wallArt,  artgen::themeArt};
+const std::vector<artgen::Family (*)()> kFamilies = {
+    artgen::titleArt, artgen::interfaceArt, artgen::boardArt, artgen::roundArt,  artgen::chapterArt,
+    artgen::dailyArt, artgen::wallArt,      artgen::themeArt, artgen::profileArt};
 
 // A few threads: the build runs other jobs beside this one.
 constexpr unsigned kMaxThreads = 3;
@@ -74,10 +76,11 @@ void drawAll(const std::filesystem::path& outDir) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc == 4 ? argv[1] : "";
-    const bool sheet = mode == "--chapter-sheet" || mode == "--wall-sheet";
+    const bool sheet = mode == "--chapter-sheet" || mode == "--wall-sheet" || mode == "--profile-sheet";
     if (argc != 2 && !sheet) {
         std::cerr << "usage: artgen <out-dir>\n       artgen --chapter-sheet <images-dir> <sheet.png>\n"
-                     "       artgen --wall-sheet <images-dir> <sheet.png>\n";
+                     "       artgen --wall-sheet <images-dir> <sheet.png>\n"
+                     "       artgen --profile-sheet <images-dir> <sheet.png>\n";
         return 2;
     }
     if (TTF_Init() != 0) {
@@ -90,6 +93,8 @@ int main(int argc, char** argv) {
             artgen::writeChapterSheet(argv[2], argv[3]);
         } else if (mode == "--wall-sheet") {
             artgen::writeWallSheet(argv[2], argv[3]);
+        } else if (mode == "--profile-sheet") {
+            artgen::writeProfileSheet(argv[2], argv[3]);
         } else {
             drawAll(argv[1]);
         }

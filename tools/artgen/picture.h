@@ -44,5 +44,7 @@ Family wallArt();
 // (pattern_0 .. 9) and the theme button's icon.
 constexpr int kSkinPreviewWidth = 370, kSkinPreviewHeight = 460, kPatternCount = 10, kPatternSize = 160;
 Family themeArt();
+// The profile images and the new-mark (profile_art.h).
+Family profileArt();
 
 }  // namespace artgen
