@@ -29,6 +29,9 @@ constexpr int kFirstLoginItemCount = 5;
 // The round's option popup, where the game's two switch icons are.
 const std::string kGameOptionSwitches =
     "BoardCamera/GameCanvas/objPopupOption/imagePopupOptionPanel/objGameSwitches";
+// The chapter card of the round's clear popup, where the gallery's closing effect lands.
+const std::string kClearChapterCard =
+    "BoardCamera/GameCanvas/objPopupEnd/objPopupClear/imagePopupClearPanel/objClearChapter";
 
 }  // namespace
 
@@ -69,6 +72,23 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(objPopupReward));
     f.Ref(QV_FIELD(objPopupTip));
     f.Ref(QV_FIELD(popupTip), "objPopupTip");
+    f.Ref(QV_FIELD(objPopupGallery));
+    f.Ref(QV_FIELD(textGalleyNum));
+    f.Ref(QV_FIELD(imageGalleryPic));
+    f.Ref(QV_FIELD(imageGalleryCover));
+    f.Ref(QV_FIELD(textGalleryPer));
+    f.Children(QV_FIELD(objGalleryButtons), 2);
+    f.Ref(QV_FIELD(objGalleryChapterMark));
+    f.Ref(QV_FIELD(animClearMark), "objGalleryChapterMark");
+    f.Ref(QV_FIELD(objUnlockImage));
+    f.Ref(QV_FIELD(imageUnlockGift));
+    f.Ref(QV_FIELD(textUnlockGift));
+    f.Ref(QV_FIELD(objUnlockButton));
+    f.Ref(QV_FIELD(objGalleryCloseButton));
+    f.Ref(QV_FIELD(objGalleryClearCloseButton));
+    f.InScene(QV_FIELD(objGalleryCloseImage), kClearChapterCard + "/objGalleryCloseImage");
+    f.InScene(QV_FIELD(objGalleryClosePhoto), kClearChapterCard + "/objGalleryClosePhoto");
+    f.Value(QV_FIELD(dragPos));
 
     f.Handler(QV_OPERATION(PlayerInfoManager, ChargeItemAll));
     f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdContinue));
@@ -85,6 +105,14 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableMusic));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeEnableSound));
     f.Handler(QV_OPERATION(PlayerInfoManager, ShareScreenshot));
+    // The menu's gallery button: the chapter of the next stage to play.
+    f.Handler("ShowGalleryPopup", [this](std::string_view) { ShowGalleryPopup(false); });
+    f.Handler(QV_OPERATION(PlayerInfoManager, HideGalleryPopup));
+    // "PlayerInfoManager.ChangeGalleryChapter:true" is the previous chapter's arrow, ":false" the next one's.
+    f.Handler("ChangeGalleryChapter",
+              [this](std::string_view isLeft) { ChangeGalleryChapter(isLeft == "true"); });
+    f.Handler(QV_OPERATION(PlayerInfoManager, OnClickedGalleryClearCloseButton));
+    f.Handler(QV_OPERATION(PlayerInfoManager, OnClickedUnlockCloseButton));
 }
 
 void PlayerInfoManager::Awake() {

@@ -4,10 +4,12 @@
 // the menu canvas, the wait frames, the how-to-play popup's frame, the back key and the music and sound
 // switches.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/routine.h"
@@ -16,6 +18,7 @@
 
 namespace qv {
 
+class Animator;
 class Image;
 class Popup;
 class PopupTip;
@@ -110,6 +113,43 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void ShareScreenshot();
     void TakeScreenshot();
 
+    // ---- Chapter gallery (player_info_gallery.cpp) ----
+    // A chapter number, for the forms that open the gallery on a chapter. A bool and an int turn into each
+    // other without a word, so the number has a type of its own and any other argument is refused:
+    // ShowGalleryPopup(true) always means the progress form, ShowGalleryPopup(GalleryChapter{5}) chapter 5,
+    // and ShowGalleryPopup(5) does not compile.
+    struct GalleryChapter {
+        int stageTemp;
+    };
+    static constexpr float fGalleryClearMarkDelay = 0.05f;
+    static constexpr float fGalleryClearStep = 0.5f;
+    static constexpr float fGalleryCloseEffectStep = 1.0f;
+    void ShowGalleryPopup(GalleryChapter stageTemp);
+    void ShowGalleryPopup(bool isClearCall);
+    template <class T>
+    void ShowGalleryPopup(T) = delete;
+    void InitGalleryChapter(GalleryChapter stageTemp);
+    void InitGalleryChapter(bool isClearCall);
+    template <class T>
+    void InitGalleryChapter(T) = delete;
+    void SetGalleryChapter();
+    void ChangeGalleryChapter(bool isLeft);
+    void SetDragPos(const PointerEvent& eventTemp);
+    void SetDropPos(const PointerEvent& eventTemp);
+    void SetGalleryChapterMark(bool isOn);
+    void ShowGalleryClearEffect(int unlockIndex);
+    void SetGalleryClearCloseButton();
+    bool IsActiveGalleryClearCloseButton() const;
+    void ShowClearGalleryCloseEffect();
+    void HideClearGalleryCloseEffect();
+    void HideGalleryPopup();
+    bool IsActiveGalleryPopup() const;
+    // The clear close button, as the back key of a round does while it shows: the closing effect, then
+    // the gallery closes.
+    void OnClickedGalleryClearCloseButton();
+    // The gift panel's "Claim": the gift is the player's, and its panel goes.
+    void OnClickedUnlockCloseButton();
+
     // ---- Fields ----
     int currentStageNum = 0;
     bool IsClearMax = false;
@@ -143,6 +183,25 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     Popup* objPopupTip = nullptr;
     PopupTip* popupTip = nullptr;  // the content of objPopupTip
 
+    Popup* objPopupGallery = nullptr;
+    Text* textGalleyNum = nullptr;
+    Image* imageGalleryPic = nullptr;
+    Image* imageGalleryCover = nullptr;
+    Text* textGalleryPer = nullptr;
+    std::vector<Element*> objGalleryButtons;  // 0 the previous chapter, 1 the next
+    Element* objGalleryChapterMark = nullptr;
+    Animator* animClearMark = nullptr;
+    Element* objUnlockImage = nullptr;
+    Image* imageUnlockGift = nullptr;
+    Text* textUnlockGift = nullptr;
+    Element* objUnlockButton = nullptr;
+    Element* objGalleryCloseButton = nullptr;
+    Element* objGalleryClearCloseButton = nullptr;
+    // Over the round's clear popup, where the closing effect plays once the gallery has gone.
+    Element* objGalleryCloseImage = nullptr;
+    Element* objGalleryClosePhoto = nullptr;
+    std::array<float, 3> dragPos{};  // where the last swipe on the picture began: x, y and z = 0
+
     Random rand;
     // The last screenshot; no pixels when the main camera could not be rendered.
     RenderTexture textureScreenShot;
@@ -160,6 +219,11 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     bool WriteSharedImage(const std::filesystem::path& file);
     void RefreshMusicIcons();
     void RefreshSoundIcons();
+    // The chapter's popup opened in its ordinary mode: no gift, the ordinary close button.
+    void OpenGalleryPopup();
+    Routine PlayGalleryClearEffect(int unlockIndex);
+    Routine PlayClearGalleryCloseEffect();
+    void SetUnlockGift(int unlockIndex);
 
     std::unique_ptr<ShareSheet> shareSheet_ = MakeShareSheet();
     bool isShareFailureReported_ = false;

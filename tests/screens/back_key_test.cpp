@@ -41,6 +41,7 @@ std::vector<PopupRow> RoundRows() {
         {"HudReward", [] { ui().ShowRewardPopup(); }, [] { return ui().IsActivedRewardPopup(); }},
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
+        {"Gallery", [] { player().ShowGalleryPopup(false); }, [] { return player().IsActiveGalleryPopup(); }},
         {"Review", [] { ui().ShowReviewPopup(); }, [] { return ui().IsActivedReviewPopup(); }},
         {"Charge", [] { ui().ShowChargePopup(1); }, [] { return ui().IsActivedChargePopup(); }},
         {"End", [] { ui().ShowFailedPopup(); }, [] { return ui().IsActivedEndPopup(); }},
@@ -52,6 +53,7 @@ std::vector<PopupRow> MenuRows() {
     return {
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
+        {"Gallery", [] { player().ShowGalleryPopup(false); }, [] { return player().IsActiveGalleryPopup(); }},
         {"Quit", [] { menu().ShowQuitPopup(); }, [] { return menu().IsActiveQuitPopup(); }},
         {"Option", [] { menu().ShowOptionPopup(); }, [] { return menu().IsActiveOptionPopup(); }},
     };
@@ -95,6 +97,23 @@ TEST_P(RoundBackKeyTest, ClosesTheFirstOpenPopupOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, RoundBackKeyTest, ::testing::Range<size_t>(0, RoundRows().size()),
                          [](const auto& row) { return std::string(RoundRows()[row.param].name); });
+
+// Opened by a chapter's completion, the gallery closes with its closing effect; opened from a button, it
+// just closes.
+TEST_F(BackKeyTest, TheBackKeyInARoundClosesAGalleryOfAClearWithItsClosingEffect) {
+    Deal(2, test::RowStage(6, 2));
+    SettleBoard();
+    for (const bool isClearMode : {false, true}) {
+        SCOPED_TRACE(isClearMode ? "clear mode" : "ordinary mode");
+        player().ShowGalleryPopup(false);
+        if (isClearMode) player().SetGalleryClearCloseButton();
+        PressBack();
+        EXPECT_FALSE(player().IsActiveGalleryPopup());
+        EXPECT_EQ(player().objGalleryClosePhoto->activeSelf(), isClearMode);
+        EXPECT_FALSE(ui().IsActivedOptionPopup());
+        game.RunFor(2.5);
+    }
+}
 
 TEST_F(BackKeyTest, TheBackKeyInARoundWithNothingOpenPauses) {
     Deal(2, test::RowStage(6, 2));

@@ -123,9 +123,8 @@ TEST_F(LocalManagerTest, TheFixedWordingsHoldInEveryLanguage) {
 // The screens that are not built yet; a caption element renamed away from its key shows up here too.
 TEST_F(LocalManagerTest, KeysWithoutAWidgetAreThoseOfTheScreensNotBuiltYet) {
     const std::vector<std::string> expected = {
-        "textDailyTitle",   "textDailyMain",    "textMainMenuTheme", "textThemeTitle",   "textThemeToggle1",
-        "textThemeToggle2", "textThemeToggle3", "textUnlockClose",   "textUnlockSelect", "textUnlockClear",
-        "textUnlockTitle",  "textProfileTitle"};
+        "textDailyTitle",   "textDailyMain",    "textMainMenuTheme", "textThemeTitle",  "textThemeToggle1",
+        "textThemeToggle2", "textThemeToggle3", "textUnlockSelect",  "textUnlockClear", "textProfileTitle"};
     EXPECT_EQ(local().KeysWithoutWidget(), expected);
 }
 

@@ -20,8 +20,9 @@
 
 namespace {
 
-const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt, artgen::interfaceArt, artgen::boardArt,
-                                                     artgen::roundArt, artgen::chapterArt};
+const std::vector<artgen::Family (*)()> kFamilies = {artgen::titleArt,   artgen::interfaceArt,
+                                                     artgen::boardArt,   artgen::roundArt,
+                                                     artgen::chapterArt, artgen::galleryArt};
 
 // A few threads: the build runs other jobs beside this one.
 constexpr unsigned kMaxThreads = 3;

@@ -33,5 +33,7 @@ Family roundArt();
 // high and as wide as the screen's layout, the largest place they are shown.
 constexpr int kChapterCount = qv::rules::kChapterCount, kChapterWidth = 720, kChapterHeight = 360;
 Family chapterArt();
+// The chapter gallery: its stamp, cover, picture frame, gift panel, closing flash and button icons.
+Family galleryArt();
 
 }  // namespace artgen
