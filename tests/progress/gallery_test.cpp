@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/headless/headless.h"
 #include "platform/popup.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -79,6 +80,11 @@ class GalleryTest : public test::MainSceneTest {
             game.Frames(1);
         }
     }
+    // Lets the clock run on to `at` seconds after the test's first RunTo began counting.
+    void RunTo(double at) {
+        game.RunFor(at - elapsed_);
+        elapsed_ = at;
+    }
     // Stand-in pictures for the gift tables, which other screens fill: each entry a picture of its own.
     void FillGiftTables() {
         ResourceManager& art = Instance<ResourceManager>();
@@ -87,6 +93,9 @@ class GalleryTest : public test::MainSceneTest {
         art.spriteBGSkin.assign(faces.begin(), faces.begin() + 25);
         art.spriteProfiles.assign(faces.begin() + 5, faces.begin() + 25);
     }
+
+  private:
+    double elapsed_ = 0;
 };
 
 TEST_F(GalleryTest, TheChapterAndWhatItShowsFollowTheProgress) {
@@ -140,6 +149,15 @@ TEST_F(GalleryTest, TheChapterAndWhatItShowsFollowTheProgress) {
         EXPECT_EQ(Now(), c.shown) << c.what;
         EXPECT_FLOAT_EQ(player().imageGalleryCover->fillAmount, c.shown.coverFill) << c.what;
     }
+}
+
+// The menu's loading sequence readies the gallery on the chapter of the next stage.
+TEST_F(GalleryTest, TheLoadingSequenceChoosesTheChapterOfTheNextStage) {
+    keys::LastStageNum.Write(39);
+    SceneManager::Get().LoadScene("MainScene");
+    ASSERT_TRUE(headless::RunUntil([] { return !Instance<MenuManager>().IsLoading(); }, 10));
+    EXPECT_EQ(player().currentGalleryNum, 4);
+    EXPECT_EQ(player().textGalleyNum->text(), "CHAPTER 4");
 }
 
 TEST_F(GalleryTest, TheTitleIsInTheLanguageOfTheGame) {
@@ -265,10 +283,8 @@ TEST_F(GalleryTest, TheClearEffectStampsThenShowsTheGiftThenFreesInput) {
         {0.0, true, false, false, false}, {0.1, true, true, false, false}, {0.5, true, true, false, false},
         {0.6, true, true, true, false},   {1.0, true, true, true, false},  {1.1, false, true, true, true},
     };
-    double now = 0;
     for (const Step& s : steps) {
-        game.RunFor(s.at - now);
-        now = s.at;
+        RunTo(s.at);
         EXPECT_EQ(player().IsActiveWaitFrame(), s.waitFrame) << s.at << " s";
         EXPECT_EQ(player().objGalleryChapterMark->activeSelf(), s.stamp) << s.at << " s";
         EXPECT_EQ(player().objUnlockImage->activeSelf(), s.gift) << s.at << " s";
@@ -327,10 +343,8 @@ TEST_F(GalleryTest, TheClearModeClosesWithTheClosingEffectWhichBlocksInputForTwo
                  {1.05, true, false},
                  {1.95, true, false},
                  {2.05, false, false}};
-    double now = 0;
     for (const Step& s : steps) {
-        game.RunFor(s.at - now);
-        now = s.at;
+        RunTo(s.at);
         EXPECT_EQ(player().IsActiveWaitFrame(), s.waitFrame) << s.at << " s";
         EXPECT_EQ(player().objGalleryCloseImage->activeSelf(), s.effect) << s.at << " s";
         EXPECT_EQ(player().objGalleryClosePhoto->activeSelf(), s.effect) << s.at << " s";
