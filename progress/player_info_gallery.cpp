@@ -7,6 +7,7 @@
 #include "core/rules/chapters.h"
 #include "core/rules/gallery.h"
 #include "platform/animator.h"
+#include "platform/input.h"
 #include "platform/popup.h"
 #include "platform/ui.h"
 #include "progress/data_master.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/routine.h"
@@ -22,6 +21,7 @@ class Animator;
 class Image;
 class Popup;
 class PopupTip;
+struct PointerEvent;
 class Text;
 
 class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoManager> {
@@ -183,6 +183,10 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     Popup* objPopupTip = nullptr;
     PopupTip* popupTip = nullptr;  // the content of objPopupTip
 
+    Random rand;
+    // The last screenshot; no pixels when the main camera could not be rendered.
+    RenderTexture textureScreenShot;
+
     Popup* objPopupGallery = nullptr;
     Text* textGalleyNum = nullptr;
     Image* imageGalleryPic = nullptr;
@@ -201,10 +205,6 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     Element* objGalleryCloseImage = nullptr;
     Element* objGalleryClosePhoto = nullptr;
     std::array<float, 3> dragPos{};  // where the last swipe on the picture began: x, y and z = 0
-
-    Random rand;
-    // The last screenshot; no pixels when the main camera could not be rendered.
-    RenderTexture textureScreenShot;
 
   private:
     // Item numbers 1..4 only.
