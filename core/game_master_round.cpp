@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/game_master.h"
+#include "core/rules/gallery.h"
 #include "core/rules/profile_unlocks.h"
 #include "core/rules/star_box.h"
 #include "core/stage_map_manager.h"
@@ -136,8 +137,9 @@ Routine GameMaster::PlayGameClear() {
     // Stages 10, 50, 90, ... ask for a review until the player has given one.
     if ((stage + 30) % 40 == 0 && keys::ReviewCheck.Read() == 0) ui.ShowReviewPopup();
     if (isFullBox) player.ShowRewardResultPopup(true, 3, isFirstBox ? 1 : -1);
+    // The stages whose first clear unlocks a profile image show it as the gallery's gift.
+    if (const int gift = rules::ProfileGiftOfStage(stage); gift != -1) player.ShowGalleryClearEffect(gift);
     // The fourth stage and the chapters whose gift is a profile image point the player to the profile.
-    // wired at merge: the chapters' gift stages show the gallery's clear effect with their gift first.
     if (rules::UnlocksProfile(stage)) player.SetProfileNewMark(true);
 }
 
@@ -276,6 +278,24 @@ void GameMaster::OnApplicationPause(bool paused) {
         OnClickedOptionButton();
 }
 
+namespace {
+
+// A gallery opened by a chapter's completion closes with its closing effect, which hands the picture back
+// to the clear popup.
+BackKeyRow GalleryRow() {
+    return {[] { return Instance<PlayerInfoManager>().IsActiveGalleryPopup(); },
+            [] {
+                PlayerInfoManager& player = Instance<PlayerInfoManager>();
+                if (player.IsActiveGalleryClearCloseButton()) {
+                    player.OnClickedGalleryClearCloseButton();
+                } else {
+                    player.HideGalleryPopup();
+                }
+            }};
+}
+
+}  // namespace
+
 void GameMaster::OnClickedReturnKey() {
     // The first open popup closes, in this order, and nothing else happens; with none open the round
     // pauses. A new popup of the round or of the menu canvas is one more row.
@@ -286,6 +306,7 @@ void GameMaster::OnClickedReturnKey() {
         Row(&PlayerInfoManager::IsActiveThemePopup, &PlayerInfoManager::HideThemePopup),
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
+        GalleryRow(),
         Row(&UIManager::IsActivedReviewPopup, &UIManager::HideReviewPopup),
         Row(&UIManager::IsActivedChargePopup, &UIManager::HideChargePopup),
         Row(&UIManager::IsActivedEndPopup, &GameMaster::ReturnMenu),

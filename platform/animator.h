@@ -2,7 +2,8 @@
 // Animators play named animation states on their element. A state is a procedural animation: a function of
 // the time within the state (0..1) applied on top of the element's rest pose, the values it had when its
 // animator first played. States live in one registry; the built-in ones are the popup opening, the rest
-// pose, the hint pulse, the queue warning, the stamp and the name-prompt bob.
+// pose, the hint pulse, the queue warning, the stamp, the name-prompt bob, and a photo put down with its
+// flash.
 
 #include <functional>
 #include <map>

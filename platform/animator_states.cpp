@@ -61,6 +61,22 @@ void Stamp(Element& e, float t, const AnimBase& base) {
     e.groupAlpha = base.groupAlpha * std::min(t / 0.4f, 1.0f);
 }
 
+// A photo put down: from above its place, a fifth larger and tilted, it drops onto its rest pose. The
+// gallery's picture stands about 1.2 heights of the clear popup's chapter card above the card.
+void PhotoSettle(Element& e, float t, const AnimBase& base) {
+    const float k = 1 - Eased(Ease::InOutCubic, t);
+    e.rect.anchoredPosition = {base.position.x, base.position.y + 1.2f * e.size().y * k};
+    e.localScale = base.scale * Blend(1, 1.2f, k);
+    e.rotation = 6 * k;
+}
+
+// A flash as something lands: swells from its size to half again, brightest two thirds of the way in, when
+// what it greets lands, and gone at the end.
+void FlashBurst(Element& e, float t, const AnimBase& base) {
+    e.localScale = base.scale * Blend(0.9f, 1.5f, Eased(Ease::OutQuad, t));
+    e.groupAlpha = base.groupAlpha * std::max(0.0f, std::sin(kPi * std::pow(t, 1.6f)));
+}
+
 // Asks for a name: hops up by a tenth of its height and drops back.
 void PromptBounce(Element& e, float t, const AnimBase& base) {
     const float hop = 0.1f * e.size().y * std::sin(kPi * t);
@@ -76,6 +92,8 @@ void AddBuiltinAnimStates(AnimStateTable& table) {
     table["Animation_Queue_Warning"] = {0.5f, true, QueueWarning};
     table["Animation_Stamp"] = {0.35f, false, Stamp};
     table["Animation_Prompt_Bounce"] = {0.8f, true, PromptBounce};
+    table["Animation_Photo_Settle"] = {0.6f, false, PhotoSettle};
+    table["Animation_Flash_Burst"] = {0.9f, false, FlashBurst};
 }
 
 }  // namespace qv::detail

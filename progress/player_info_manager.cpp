@@ -32,6 +32,9 @@ const std::string kGameOptionSwitches =
     "BoardCamera/GameCanvas/objPopupOption/imagePopupOptionPanel/objGameSwitches";
 // The round's profile picture and name, under its option button.
 const std::string kGameProfile = "BoardCamera/GameCanvas/objHudTop/objProfileGame";
+// The chapter card of the round's clear popup, where the gallery's closing effect lands.
+const std::string kClearChapterCard =
+    "BoardCamera/GameCanvas/objPopupEnd/objPopupClear/imagePopupClearPanel/objClearChapter";
 
 }  // namespace
 
@@ -85,6 +88,23 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.InScene(QV_FIELD(objProfileNotiGame), kGameProfile + "/imageProfileGame/objProfileNotiGame");
     f.Ref(QV_FIELD(objPopupProfile));
     f.Ref(QV_FIELD(popupProfile), "objPopupProfile");
+    f.Ref(QV_FIELD(objPopupGallery));
+    f.Ref(QV_FIELD(textGalleyNum));
+    f.Ref(QV_FIELD(imageGalleryPic));
+    f.Ref(QV_FIELD(imageGalleryCover));
+    f.Ref(QV_FIELD(textGalleryPer));
+    f.Children(QV_FIELD(objGalleryButtons), 2);
+    f.Ref(QV_FIELD(objGalleryChapterMark));
+    f.Ref(QV_FIELD(animClearMark), "objGalleryChapterMark");
+    f.Ref(QV_FIELD(objUnlockImage));
+    f.Ref(QV_FIELD(imageUnlockGift));
+    f.Ref(QV_FIELD(textUnlockGift));
+    f.Ref(QV_FIELD(objUnlockButton));
+    f.Ref(QV_FIELD(objGalleryCloseButton));
+    f.Ref(QV_FIELD(objGalleryClearCloseButton));
+    f.InScene(QV_FIELD(objGalleryCloseImage), kClearChapterCard + "/objGalleryCloseImage");
+    f.InScene(QV_FIELD(objGalleryClosePhoto), kClearChapterCard + "/objGalleryClosePhoto");
+    f.Value(QV_FIELD(dragPos));
 
     f.Handler(QV_OPERATION(PlayerInfoManager, ChargeItemAll));
     f.Handler(QV_OPERATION(PlayerInfoManager, CallRewardAdContinue));
@@ -106,6 +126,14 @@ void PlayerInfoManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(PlayerInfoManager, ShowProfilePopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, HideProfilePopup));
     f.Handler(QV_OPERATION(PlayerInfoManager, ChangeUserId));
+    // The menu's gallery button: the chapter of the next stage to play.
+    f.Handler("ShowGalleryPopup", [this](std::string_view) { ShowGalleryPopup(false); });
+    f.Handler(QV_OPERATION(PlayerInfoManager, HideGalleryPopup));
+    // "PlayerInfoManager.ChangeGalleryChapter:true" is the previous chapter's arrow, ":false" the next one's.
+    f.Handler("ChangeGalleryChapter",
+              [this](std::string_view isLeft) { ChangeGalleryChapter(isLeft == "true"); });
+    f.Handler(QV_OPERATION(PlayerInfoManager, OnClickedGalleryClearCloseButton));
+    f.Handler(QV_OPERATION(PlayerInfoManager, OnClickedUnlockCloseButton));
 }
 
 void PlayerInfoManager::Awake() {

@@ -4,6 +4,7 @@
 // the menu canvas, the wait frames, the how-to-play popup's frame, the back key and the music and sound
 // switches.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ class Popup;
 class PopupSkin;
 class PopupProfile;
 class PopupTip;
+struct PointerEvent;
 class Text;
 
 class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoManager> {
@@ -169,6 +171,42 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     // A name as the game keeps it: printable characters only, at most iUserIdLimit of them, without the
     // spaces around it; empty when nothing is left.
     static std::string TidyUserId(std::string_view name);
+    // ---- Chapter gallery (player_info_gallery.cpp) ----
+    // A chapter number, for the forms that open the gallery on a chapter. A bool and an int turn into each
+    // other without a word, so the number has a type of its own and any other argument is refused:
+    // ShowGalleryPopup(true) always means the progress form, ShowGalleryPopup(GalleryChapter{5}) chapter 5,
+    // and ShowGalleryPopup(5) does not compile.
+    struct GalleryChapter {
+        int stageTemp;
+    };
+    static constexpr float fGalleryClearMarkDelay = 0.05f;
+    static constexpr float fGalleryClearStep = 0.5f;
+    static constexpr float fGalleryCloseEffectStep = 1.0f;
+    void ShowGalleryPopup(GalleryChapter stageTemp);
+    void ShowGalleryPopup(bool isClearCall);
+    template <class T>
+    void ShowGalleryPopup(T) = delete;
+    void InitGalleryChapter(GalleryChapter stageTemp);
+    void InitGalleryChapter(bool isClearCall);
+    template <class T>
+    void InitGalleryChapter(T) = delete;
+    void SetGalleryChapter();
+    void ChangeGalleryChapter(bool isLeft);
+    void SetDragPos(const PointerEvent& eventTemp);
+    void SetDropPos(const PointerEvent& eventTemp);
+    void SetGalleryChapterMark(bool isOn);
+    void ShowGalleryClearEffect(int unlockIndex);
+    void SetGalleryClearCloseButton();
+    bool IsActiveGalleryClearCloseButton() const;
+    void ShowClearGalleryCloseEffect();
+    void HideClearGalleryCloseEffect();
+    void HideGalleryPopup();
+    bool IsActiveGalleryPopup() const;
+    // The clear close button, as the back key of a round does while it shows: the closing effect, then
+    // the gallery closes.
+    void OnClickedGalleryClearCloseButton();
+    // The gift panel's "Claim": the gift is the player's, and its panel goes.
+    void OnClickedUnlockCloseButton();
 
     // ---- Fields ----
     int currentStageNum = 0;
@@ -234,6 +272,24 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     std::vector<Element*> objDailyLocks;   // per day: the mark of a day claimed in this cycle
     std::vector<Text*> textDailyAmounts;   // per day: what it pays, from the day table
     Element* objDailyNoti = nullptr;       // the badge of the menu's daily button
+    Popup* objPopupGallery = nullptr;
+    Text* textGalleyNum = nullptr;
+    Image* imageGalleryPic = nullptr;
+    Image* imageGalleryCover = nullptr;
+    Text* textGalleryPer = nullptr;
+    std::vector<Element*> objGalleryButtons;  // 0 the previous chapter, 1 the next
+    Element* objGalleryChapterMark = nullptr;
+    Animator* animClearMark = nullptr;
+    Element* objUnlockImage = nullptr;
+    Image* imageUnlockGift = nullptr;
+    Text* textUnlockGift = nullptr;
+    Element* objUnlockButton = nullptr;
+    Element* objGalleryCloseButton = nullptr;
+    Element* objGalleryClearCloseButton = nullptr;
+    // Over the round's clear popup, where the closing effect plays once the gallery has gone.
+    Element* objGalleryCloseImage = nullptr;
+    Element* objGalleryClosePhoto = nullptr;
+    std::array<float, 3> dragPos{};  // where the last swipe on the picture began: x, y and z = 0
 
   private:
     // The daily bonus's elements, handlers and state.
@@ -252,6 +308,11 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     bool WriteSharedImage(const std::filesystem::path& file);
     void RefreshMusicIcons();
     void RefreshSoundIcons();
+    // The chapter's popup opened in its ordinary mode: no gift, the ordinary close button.
+    void OpenGalleryPopup();
+    Routine PlayGalleryClearEffect(int unlockIndex);
+    Routine PlayClearGalleryCloseEffect();
+    void SetUnlockGift(int unlockIndex);
 
     std::unique_ptr<ShareSheet> shareSheet_ = MakeShareSheet();
     bool isShareFailureReported_ = false;

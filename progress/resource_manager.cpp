@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/fields.h"
+#include "platform/ui.h"
 #include "progress/data_master.h"
 
 namespace qv {
@@ -135,6 +136,11 @@ std::shared_ptr<Sprite> ResourceManager::GetSpriteTileCover() {
 std::shared_ptr<Sprite> ResourceManager::GetSpriteTileShadow() {
     SkinInUse();
     return shadow_;
+}
+
+void ResourceManager::ShowChapterPicture(int chapter, Image& picture) const {
+    if (chapter >= 1 && chapter <= static_cast<int>(spriteChapters.size()))
+        picture.SetSprite(spriteChapters[static_cast<size_t>(chapter - 1)]);
 }
 
 void ResourceManager::ListFields(Fields& f) {

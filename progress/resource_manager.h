@@ -14,6 +14,8 @@
 
 namespace qv {
 
+class Image;
+
 class ResourceManager : public Behaviour, public SingleInstance<ResourceManager> {
   public:
     static constexpr int kSkinCount = 5;
@@ -38,6 +40,8 @@ class ResourceManager : public Behaviour, public SingleInstance<ResourceManager>
     // of the skin in use, so a tile's three pictures draw from one texture.
     std::shared_ptr<Sprite> GetSpriteTileCover();
     std::shared_ptr<Sprite> GetSpriteTileShadow();
+    // Puts chapter n's picture on the image; a chapter without a picture leaves the image as it was.
+    void ShowChapterPicture(int chapter, Image& picture) const;
 
     // What a skin's sheet is cut into.
     struct SkinPictures {

@@ -10,8 +10,9 @@ struct Format {
     std::string_view key;
     int numbers;  // the placeholders {0} .. every language's text must hold
 };
-constexpr Format kFormats[] = {
-    {"ChapterLabel", 1}, {"StageLabel", 2}, {"DefaultUserId", 0}, {"RewardResultOK", 0}, {"UnlockAtChapter", 1}};
+constexpr Format kFormats[] = {{"ChapterLabel", 1},   {"StageLabel", 2},      {"DefaultUserId", 0},
+                               {"RewardResultOK", 0}, {"UnlockAtChapter", 1}, {"GiftSkin", 0},
+                               {"GiftColor", 0},      {"GiftPattern", 0},     {"GiftProfileImage", 0}};
 constexpr std::string_view kFile = "formats.tsv";
 
 std::string Placeholder(int n) {
@@ -73,6 +74,20 @@ std::string RewardClaimCaption(DataMaster::LanguageType language) {
 
 std::string UnlockAtChapterCaption(DataMaster::LanguageType language, int chapter) {
     return Formatted("UnlockAtChapter", language, {chapter});
+}
+
+std::string GalleryGiftCaption(DataMaster::LanguageType language, rules::GiftKind kind) {
+    switch (kind) {
+        case rules::GiftKind::Skin:
+            return Formatted("GiftSkin", language, {});
+        case rules::GiftKind::Color:
+            return Formatted("GiftColor", language, {});
+        case rules::GiftKind::Pattern:
+            return Formatted("GiftPattern", language, {});
+        case rules::GiftKind::ProfileImage:
+            break;
+    }
+    return Formatted("GiftProfileImage", language, {});
 }
 
 void LoadFormats() {

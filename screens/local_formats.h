@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/rules/gallery.h"
 #include "progress/data_master.h"
 
 namespace qv {
@@ -18,6 +19,9 @@ std::string DefaultUserId(DataMaster::LanguageType language);
 std::string RewardClaimCaption(DataMaster::LanguageType language);
 // "Unlocks at Chapter 5": the notice on a theme or profile slot that is not yet open.
 std::string UnlockAtChapterCaption(DataMaster::LanguageType language, int chapter);
+
+// "NEW SKIN": the kind of the gallery's unlock gift.
+std::string GalleryGiftCaption(DataMaster::LanguageType language, rules::GiftKind kind);
 
 // Reads the table now, so a broken file is reported as the game starts; throws LanguageTableError.
 void LoadFormats();

@@ -87,6 +87,7 @@ void MenuManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(MenuManager, HideStagePopup));
     f.Handler(QV_OPERATION(MenuManager, ShowStageScrollRect));
     f.Handler(QV_OPERATION(MenuManager, HideStageScrollRect));
+    f.Handler(QV_OPERATION(MenuManager, ShowStagePicPopup));
     // "MenuManager.ChangeStageChapter:true" is the previous chapter's arrow, ":false" the next one's.
     f.Handler("ChangeStageChapter",
               [this](std::string_view isLeft) { ChangeStageChapter(isLeft == "true"); });
@@ -194,6 +195,7 @@ Routine MenuManager::PlayLoadingProcess() {
 
     RefreshCurrnetStageText();
     InitStageChapter();
+    Instance<PlayerInfoManager>().InitGalleryChapter(false);
     Instance<GameMaster>().Preload();
     // From the next frame on, apart from the frames of the steps before and after.
     StartRoutine(this, "PrepareHiddenTexts", PrepareHiddenTexts());
@@ -318,6 +320,7 @@ void MenuManager::OnClickedReturnKey() {
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),
         Row(&PlayerInfoManager::IsActiveRewardPopup, &PlayerInfoManager::HideRewardPopup),
         Row(&PlayerInfoManager::IsActiveDailyPopup, &PlayerInfoManager::HideDailyPopup),
+        Row(&PlayerInfoManager::IsActiveGalleryPopup, &PlayerInfoManager::HideGalleryPopup),
         Row(&MenuManager::IsActiveStagePopup, &MenuManager::HideStagePopup),
         Row(&MenuManager::IsActiveCrossPopup, &MenuManager::HideCrossPopup),
         Row(&MenuManager::IsActiveQuitPopup, &MenuManager::HideQuitPopup),

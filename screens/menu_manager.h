@@ -68,6 +68,8 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     void ShowStageScrollRect();
     void HideStageScrollRect();
     void ChangeStageChapter(bool isLeft);
+    // The chapter gallery at the chapter the page shows.
+    void ShowStagePicPopup();
 
     // ---- The title character (menu_title_char.cpp) ----
     void ChangeTitleChar();

@@ -42,13 +42,6 @@ ChapterProgress ProgressOf(int chapter, int last) {
     return {first, count, std::clamp(last + 1 - first, 0, count)};
 }
 
-// The chapter's picture, when the table has one; otherwise the picture stays as it was.
-void ShowChapterPicture(int chapter, Image& picture) {
-    const auto& pictures = Instance<ResourceManager>().spriteChapters;
-    if (chapter >= 1 && chapter <= static_cast<int>(pictures.size()))
-        picture.SetSprite(pictures[static_cast<size_t>(chapter - 1)]);
-}
-
 // Steps 2 and 6 of a page's refresh: its stars, cover and percentage, and its picture.
 void ShowChapterNumbers(int chapter, const ChapterProgress& p, bool isClearMax, Text& star, Image& gauge,
                         Text& per, Image& picture) {
@@ -64,7 +57,7 @@ void ShowChapterNumbers(int chapter, const ChapterProgress& p, bool isClearMax, 
         per.SetText(std::to_string(static_cast<int>(share * 100)) + "%");
         gauge.element()->SetActive(p.cleared < p.count);
     }
-    ShowChapterPicture(chapter, picture);
+    Instance<ResourceManager>().ShowChapterPicture(chapter, picture);
 }
 
 }  // namespace
@@ -76,7 +69,7 @@ void MenuManager::RefreshCurrnetStageText() {
     const std::string line = ChapterStageLabel(Instance<LocalManager>().langType, chapter, place + 1);
     textStageCurrent->SetText(line);
     textCurrentStage->SetText(line);
-    ShowChapterPicture(chapter, *imageTitleStage);
+    Instance<ResourceManager>().ShowChapterPicture(chapter, *imageTitleStage);
 }
 
 void MenuManager::InitStageChapter() {
@@ -160,6 +153,10 @@ void MenuManager::ShowStageScrollRect() {
 void MenuManager::HideStageScrollRect() {
     transScrollRect->localScale = {0, 0};
     objScrollStageButton->SetActive(false);
+}
+
+void MenuManager::ShowStagePicPopup() {
+    Instance<PlayerInfoManager>().ShowGalleryPopup(PlayerInfoManager::GalleryChapter{currentChapterNum});
 }
 
 void MenuManager::ChangeStageChapter(bool isLeft) {

@@ -38,12 +38,15 @@ void UIManager::ListFields(Fields& f) {
     f.Children(QV_FIELD(imageClearStars), 3);
     f.Ref(QV_FIELD(imageGauge));
     f.Ref(QV_FIELD(imageGaugeBar));
+    f.Ref(QV_FIELD(imageClearChapterImage));
     f.Ref(QV_FIELD(imageClearChapterCover));
+    f.Ref(QV_FIELD(imageGalleryClose));
     f.Ref(QV_FIELD(objAutoButton));
     f.Ref(QV_FIELD(objAutoLock));
     f.Ref(QV_FIELD(objAutoLockNoti));
     f.Ref(QV_FIELD(objButtonClearHome));
     f.Ref(QV_FIELD(objButtonClearNext));
+    f.Ref(QV_FIELD(objButtonClearPic));
     f.Ref(QV_FIELD(objButtonClearShare));
     f.Numbered(QV_FIELD(objFrameChargeItem), "objFrameChargeItem", "", PlayerInfoManager::iItemCount);
     f.Children(QV_FIELD(objGaugeStars), 3);
@@ -77,6 +80,7 @@ void UIManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(UIManager, HideReviewPopup));
     f.Handler(QV_OPERATION(UIManager, OnClickedReviewButton));
     f.Handler(QV_OPERATION(UIManager, HideRewardPopup));
+    f.Handler(QV_OPERATION(UIManager, ShowStagePicPopup));
 }
 
 // ---- Star gauge ----

@@ -63,6 +63,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     void ShowItemTutoPopup();
     void HideItemTutoPopup();
     void HideAllPopup();
+    // The chapter gallery at the chapter of the stage in play.
+    void ShowStagePicPopup();
     bool IsActivedChargePopup() const;
     bool IsActivedEndPopup() const;
     bool IsActivedOptionPopup() const;
@@ -84,12 +86,15 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     std::vector<Image*> imageClearStars;
     Image* imageGauge = nullptr;
     Image* imageGaugeBar = nullptr;
+    Image* imageClearChapterImage = nullptr;
     Image* imageClearChapterCover = nullptr;
+    Image* imageGalleryClose = nullptr;  // the gallery's closing effect's photo of the chapter
     Element* objAutoButton = nullptr;
     Element* objAutoLock = nullptr;
     Element* objAutoLockNoti = nullptr;
     Element* objButtonClearHome = nullptr;
     Element* objButtonClearNext = nullptr;
+    Element* objButtonClearPic = nullptr;
     Element* objButtonClearShare = nullptr;
     std::vector<Element*> objFrameChargeItem;  // objFrameChargeItem1..4
     std::vector<Element*> objGaugeStars;
@@ -127,6 +132,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     Routine PlayBoxBar(int starCount, bool isFirstBox);
     // The chapter progress widgets for `cleared` stages of the chapter that starts at `first`.
     void ShowChapterProgress(int cleared, int chapterSize);
+    // The clear popup's buttons: next, home, the chapter picture and the share, all shown or all hidden.
+    void SetClearButtons(bool isOn);
     void PointTutorialHand(Vec2 screenPosition);
 };
 

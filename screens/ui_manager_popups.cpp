@@ -10,6 +10,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "progress/player_info_manager.h"
+#include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/local_formats.h"
 #include "screens/local_manager.h"
@@ -87,19 +88,20 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
 
     // A. The popup opens with the chapter's progress as it stood before this clear.
+    player.HideClearGalleryCloseEffect();
     objPopupEnd->Show();
     objPopupFailed->Hide();
-    objButtonClearNext->SetActive(false);
-    objButtonClearHome->SetActive(false);
-    objButtonClearShare->SetActive(false);
+    SetClearButtons(false);
     objPopupClear->Show();
     // Once the first box is full, the count reads against the later box size.
     textGetStarCount->SetText(OutOf(starCount, rules::BoxSize(isFirstBox && starCount > 0)));
     const int chapter = PlayerInfoManager::GetChapterNum(player.currentStageNum - 1);
     const int first = rules::ChapterStart(chapter);
     const int size = rules::ChapterLength(chapter);
-    // Until the chapter pictures exist, the card where the picture goes names the chapter.
     textClearChapterTitle->SetText(ChapterLabel(Instance<LocalManager>().langType, chapter));
+    const ResourceManager& art = Instance<ResourceManager>();
+    art.ShowChapterPicture(chapter, *imageClearChapterImage);
+    art.ShowChapterPicture(chapter, *imageGalleryClose);
     ShowChapterProgress(player.GetLastStage() + (isNewClear ? 0 : 1) - first, size);
 
     if (isNewClear) {
@@ -128,12 +130,21 @@ Routine UIManager::PlayClearPopup(bool isNewClear, int starCount, bool isFirstBo
     imageGaugeBar->fillAmount = static_cast<float>(starCount) / static_cast<float>(box);
     co_await Wait(kBeforeButtons);
 
-    // D. The clear buttons come together, none before, so an eager tap cannot leave the popup early and a
-    // shared picture shows the clear at rest. (The chapter picture's button joins them once there is a
-    // gallery for it to open.)
-    objButtonClearNext->SetActive(true);
-    objButtonClearHome->SetActive(true);
-    objButtonClearShare->SetActive(true);
+    // D. A first clear that uncovered the whole chapter opens the gallery on it, in its clear mode. The
+    // clear buttons come together, none before, so an eager tap cannot leave the popup early and a shared
+    // picture shows the clear at rest.
+    if (isNewClear && imageClearChapterCover->fillAmount == 0) {
+        player.ShowGalleryPopup(true);
+        player.ShowGalleryClearEffect(-1);
+        co_await NextFrame();
+        player.SetGalleryClearCloseButton();
+    }
+    SetClearButtons(true);
+}
+
+void UIManager::SetClearButtons(bool isOn) {
+    for (Element* button : {objButtonClearNext, objButtonClearHome, objButtonClearPic, objButtonClearShare})
+        button->SetActive(isOn);
 }
 
 Routine UIManager::PlayBoxBar(int starCount, bool isFirstBox) {
@@ -230,6 +241,12 @@ void UIManager::ShowItemTutoPopup() {
 void UIManager::HideItemTutoPopup() {
     objItemTutoPopup->Hide();
 }
+void UIManager::ShowStagePicPopup() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    player.ShowGalleryPopup(
+        PlayerInfoManager::GalleryChapter{PlayerInfoManager::GetChapterNum(player.currentStageNum - 1)});
+}
+
 void UIManager::HideAllPopup() {
     // In this order; a new popup of the round is one more row.
     static constexpr void (UIManager::*kHides[])() = {

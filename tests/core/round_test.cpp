@@ -11,6 +11,7 @@
 #include "platform/local/house_ads.h"
 #include "platform/local/local_games_service.h"
 #include "platform/popup.h"
+#include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/menu_manager.h"
 #include "screens/ui_manager.h"
@@ -98,6 +99,29 @@ TEST_F(RoundTest, AClearAgainAddsNothing) {
     EXPECT_FALSE(ui().IsActivedReviewPopup());
     EXPECT_FALSE(player().IsActiveRewardResultPopup());
     EXPECT_TRUE(ui().IsActivedEndPopup());
+}
+
+// Stage 59, the last of chapter 4, is the first whose clear unlocks a profile image: the gallery, opened
+// on the chapter by the clear popup, shows it as its gift. A replay or another stage gives none.
+TEST_F(RoundTest, TheFirstClearOfAProfileGiftStageShowsTheProfileImageInTheGallery) {
+    ResourceManager& art = Instance<ResourceManager>();
+    art.spriteProfiles.assign(art.spriteTiles.begin(), art.spriteTiles.begin() + 20);
+    struct Case {
+        int stage, last;
+        bool gift;
+    } cases[] = {{59, 58, true}, {59, 100, false}, {58, 57, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        keys::LastStageNum.Write(c.last);
+        player().imageUnlockGift->SetSprite(nullptr);
+        player().OnClickedUnlockCloseButton();
+        PlayToClear(c.stage);
+        game.RunFor(3);
+        EXPECT_EQ(player().objUnlockImage->activeSelf(), c.gift);
+        EXPECT_EQ(player().imageUnlockGift->sprite, c.gift ? art.spriteProfiles[2] : nullptr);
+        player().HideGalleryPopup();
+        ui().HideAllPopup();
+    }
 }
 
 TEST_F(RoundTest, AFirstClearOfStages10And50AsksForAReview) {

@@ -42,6 +42,7 @@ std::vector<PopupRow> RoundRows() {
         {"Theme", [] { player().ShowThemePopup(); }, [] { return player().IsActiveThemePopup(); }},
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
+        {"Gallery", [] { player().ShowGalleryPopup(false); }, [] { return player().IsActiveGalleryPopup(); }},
         {"Review", [] { ui().ShowReviewPopup(); }, [] { return ui().IsActivedReviewPopup(); }},
         {"Charge", [] { ui().ShowChargePopup(1); }, [] { return ui().IsActivedChargePopup(); }},
         {"End", [] { ui().ShowFailedPopup(); }, [] { return ui().IsActivedEndPopup(); }},
@@ -55,6 +56,7 @@ std::vector<PopupRow> MenuRows() {
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
         {"Daily", [] { player().ShowDailyPopup(); }, [] { return player().IsActiveDailyPopup(); }},
+        {"Gallery", [] { player().ShowGalleryPopup(false); }, [] { return player().IsActiveGalleryPopup(); }},
         {"Quit", [] { menu().ShowQuitPopup(); }, [] { return menu().IsActiveQuitPopup(); }},
         {"Option", [] { menu().ShowOptionPopup(); }, [] { return menu().IsActiveOptionPopup(); }},
     };
@@ -98,6 +100,23 @@ TEST_P(RoundBackKeyTest, ClosesTheFirstOpenPopupOnly) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, RoundBackKeyTest, ::testing::Range<size_t>(0, RoundRows().size()),
                          [](const auto& row) { return std::string(RoundRows()[row.param].name); });
+
+// Opened by a chapter's completion, the gallery closes with its closing effect; opened from a button, it
+// just closes.
+TEST_F(BackKeyTest, TheBackKeyInARoundClosesAGalleryOfAClearWithItsClosingEffect) {
+    Deal(2, test::RowStage(6, 2));
+    SettleBoard();
+    for (const bool isClearMode : {false, true}) {
+        SCOPED_TRACE(isClearMode ? "clear mode" : "ordinary mode");
+        player().ShowGalleryPopup(false);
+        if (isClearMode) player().SetGalleryClearCloseButton();
+        PressBack();
+        EXPECT_FALSE(player().IsActiveGalleryPopup());
+        EXPECT_EQ(player().objGalleryClosePhoto->activeSelf(), isClearMode);
+        EXPECT_FALSE(ui().IsActivedOptionPopup());
+        game.RunFor(2.5);
+    }
+}
 
 TEST_F(BackKeyTest, TheBackKeyInARoundWithNothingOpenPauses) {
     Deal(2, test::RowStage(6, 2));

@@ -82,7 +82,19 @@ TEST_F(CaptionFitTest, TheChapterAndStageLabelsFitInEveryLanguage) {
         ExpectFits(*ui.textCurrentStage, stage, language, "the round's textCurrentStage");
         ExpectFits(*ui.textClearStage, stage, language, "textClearStage");
         ExpectFits(*ui.textClearChapterTitle, ChapterLabel(language, 76), language, "textClearChapterTitle");
+        ExpectFits(*Instance<PlayerInfoManager>().textGalleyNum, ChapterLabel(language, 76), language,
+                   "textGalleyNum");
     }
+}
+
+// The gallery's gift captions, each kind in every language.
+TEST_F(CaptionFitTest, TheGiftCaptionsFitInEveryLanguage) {
+    const Text& widget = *Instance<PlayerInfoManager>().textUnlockGift;
+    for (int l = 0; l < LanguageTable::kLanguageCount; ++l)
+        for (auto kind : {rules::GiftKind::Skin, rules::GiftKind::Color, rules::GiftKind::Pattern,
+                          rules::GiftKind::ProfileImage})
+            ExpectFits(widget, GalleryGiftCaption(static_cast<L>(l), kind), static_cast<L>(l),
+                       "textUnlockGift");
 }
 
 }  // namespace

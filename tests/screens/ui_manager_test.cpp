@@ -8,6 +8,7 @@
 #include "platform/popup.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
 #include "support/main_scene.h"
 
@@ -146,13 +147,49 @@ TEST_F(UIManagerTest, TheClearButtonsComeTogetherAtTheEndAndNoneBefore) {
         }
         game.RunFor(0.1);
         const std::vector<Element*> buttons = ClearButtonsShown();
-        ASSERT_EQ(buttons, (std::vector<Element*>{ui().objButtonClearShare, ui().objButtonClearHome,
-                                                  ui().objButtonClearNext}));
+        ASSERT_EQ(buttons, (std::vector<Element*>{ui().objButtonClearPic, ui().objButtonClearShare,
+                                                  ui().objButtonClearHome, ui().objButtonClearNext}));
         // Side by side with room between them: a thumb on one never lands on the other.
         const Rect home = ui().objButtonClearHome->ScreenBounds(),
                    next = ui().objButtonClearNext->ScreenBounds();
         EXPECT_GT(next.x - (home.x + home.w), 10);
         game.RunFor(1);  // the box bar's routine ends too
+    }
+}
+
+// Only a first clear that uncovers its whole chapter opens the gallery, on that chapter, in its clear
+// mode, before the clear buttons come; the closing effect's photo is the chapter's picture.
+TEST_F(UIManagerTest, AFirstClearThatCompletesAChapterOpensTheGalleryInItsClearMode) {
+    ResourceManager& art = Instance<ResourceManager>();
+    art.spriteChapters.assign(art.spriteTiles.begin(), art.spriteTiles.begin() + 3);
+    struct Case {
+        int stage, last;
+        bool isNewClear, opens;
+    } cases[] = {{7, 7, true, true}, {6, 6, true, false}, {7, 7, false, false}, {19, 19, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stage) + (c.isNewClear ? " first clear" : " replay"));
+        // As the round leaves it: the clear is recorded before the popup opens.
+        keys::LastStageNum.Write(c.last);
+        player().currentStageNum = c.stage;
+        ui().ShowClearPopup(c.isNewClear, 3, true);
+        game.RunFor(1.4);
+        EXPECT_FALSE(player().IsActiveGalleryPopup());
+        game.RunFor(0.2);
+        ASSERT_EQ(player().IsActiveGalleryPopup(), c.opens);
+        EXPECT_FALSE(ClearButtonsShown().empty());
+        const int chapter = c.stage < 8 ? 1 : 2;
+        EXPECT_EQ(ui().imageGalleryClose->sprite, art.spriteChapters[static_cast<size_t>(chapter - 1)]);
+        EXPECT_EQ(ui().imageClearChapterImage->sprite, art.spriteChapters[static_cast<size_t>(chapter - 1)]);
+        if (c.opens) {
+            EXPECT_EQ(player().currentGalleryNum, chapter);
+            EXPECT_TRUE(player().IsActiveGalleryClearCloseButton());
+            EXPECT_TRUE(player().objGalleryChapterMark->activeSelf());
+            EXPECT_FALSE(player().objUnlockImage->activeSelf()) << "no gift";
+            EXPECT_FALSE(player().IsActiveWaitFrame());
+        }
+        player().HideGalleryPopup();
+        ui().HideAllPopup();
+        game.RunFor(1);
     }
 }
 

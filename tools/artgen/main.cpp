@@ -24,8 +24,8 @@
 namespace {
 
 const std::vector<artgen::Family (*)()> kFamilies = {
-    artgen::titleArt, artgen::interfaceArt, artgen::boardArt, artgen::roundArt,  artgen::chapterArt,
-    artgen::dailyArt, artgen::wallArt,      artgen::themeArt, artgen::profileArt};
+    artgen::titleArt, artgen::interfaceArt, artgen::boardArt, artgen::roundArt,   artgen::chapterArt,
+    artgen::dailyArt, artgen::wallArt,      artgen::themeArt, artgen::profileArt, artgen::galleryArt};
 
 // A few threads: the build runs other jobs beside this one.
 constexpr unsigned kMaxThreads = 3;

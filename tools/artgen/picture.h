@@ -46,5 +46,7 @@ constexpr int kSkinPreviewWidth = 370, kSkinPreviewHeight = 460, kPatternCount =
 Family themeArt();
 // The profile images and the new-mark (profile_art.h).
 Family profileArt();
+// The chapter gallery: its stamp, cover, picture frame, gift panel, closing flash and button icons.
+Family galleryArt();
 
 }  // namespace artgen
