@@ -12,9 +12,11 @@
 #include "platform/ui.h"
 #include "progress/data_master.h"
 #include "progress/player_info_manager.h"
+#include "progress/popup_skin.h"
 #include "progress/resource_manager.h"
 #include "screens/local_formats.h"
 #include "screens/local_manager.h"
+#include "screens/ui_manager.h"
 
 namespace qv {
 
@@ -137,8 +139,6 @@ void PlayerInfoManager::ShowGalleryClearEffect(int unlockIndex) {
 Routine PlayerInfoManager::PlayGalleryClearEffect(int unlockIndex) {
     SetWaitFrame(true);
     SetUnlockGift(unlockIndex);
-    // wired at merge: the theme popup turns to the list of the gift's kind (PopupSkin::ShowScrollSkinTile
-    // for a skin, ShowScrollSkinWall for a colour, ShowScrollSkinPattern for a pattern).
     co_await Wait(fGalleryClearMarkDelay);
 
     SetGalleryChapterMark(true);
@@ -160,11 +160,30 @@ void PlayerInfoManager::SetUnlockGift(int unlockIndex) {
         imageUnlockGift->SetSprite((*table)[static_cast<size_t>(gift.entry)]);
     imageUnlockGift->element()->rect.sizeDelta = gift.isSquare ? kProfileGiftSize : kSkinGiftSize;
     textUnlockGift->SetText(GalleryGiftCaption(Instance<LocalManager>().langType, gift.kind));
+    // The theme popup opens next on the list the gift belongs to.
+    switch (gift.kind) {
+        case rules::GiftKind::Skin:
+            popupSkin->ShowScrollSkinTile();
+            break;
+        case rules::GiftKind::Color:
+            popupSkin->ShowScrollSkinWall();
+            break;
+        case rules::GiftKind::Pattern:
+            popupSkin->ShowScrollSkinPattern();
+            break;
+        case rules::GiftKind::ProfileImage:
+            break;
+    }
 }
 
 void PlayerInfoManager::OnClickedUnlockCloseButton() {
     objUnlockImage->SetActive(false);
     objUnlockButton->SetActive(false);
+}
+
+void PlayerInfoManager::OnClickedUnlockEquipButton() {
+    Instance<UIManager>().SelectUnlockedTheme();
+    OnClickedUnlockCloseButton();
 }
 
 // ---- Closing ----

@@ -134,6 +134,7 @@ void PlayerInfoManager::ListFields(Fields& f) {
               [this](std::string_view isLeft) { ChangeGalleryChapter(isLeft == "true"); });
     f.Handler(QV_OPERATION(PlayerInfoManager, OnClickedGalleryClearCloseButton));
     f.Handler(QV_OPERATION(PlayerInfoManager, OnClickedUnlockCloseButton));
+    f.Handler(QV_OPERATION(PlayerInfoManager, OnClickedUnlockEquipButton));
 }
 
 void PlayerInfoManager::Awake() {

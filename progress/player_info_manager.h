@@ -207,6 +207,9 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void OnClickedGalleryClearCloseButton();
     // The gift panel's "Claim": the gift is the player's, and its panel goes.
     void OnClickedUnlockCloseButton();
+    // The gift panel's "Equip": the player wears it at once (UIManager::SelectUnlockedTheme), and the panel
+    // goes as with "Claim".
+    void OnClickedUnlockEquipButton();
 
     // ---- Fields ----
     int currentStageNum = 0;

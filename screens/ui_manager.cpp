@@ -81,6 +81,7 @@ void UIManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(UIManager, OnClickedReviewButton));
     f.Handler(QV_OPERATION(UIManager, HideRewardPopup));
     f.Handler(QV_OPERATION(UIManager, ShowStagePicPopup));
+    f.Handler(QV_OPERATION(UIManager, SelectUnlockedTheme));
 }
 
 // ---- Star gauge ----

@@ -65,6 +65,8 @@ class UIManager : public Behaviour, public SingleInstance<UIManager> {
     void HideAllPopup();
     // The chapter gallery at the chapter of the stage in play.
     void ShowStagePicPopup();
+    // Puts on what the stage in play unlocks (its profile picture, skin, wall or pattern), if anything.
+    void SelectUnlockedTheme();
     bool IsActivedChargePopup() const;
     bool IsActivedEndPopup() const;
     bool IsActivedOptionPopup() const;

@@ -5,6 +5,7 @@
 
 #include "core/rules/chapters.h"
 #include "core/rules/star_box.h"
+#include "core/rules/unlocked_themes.h"
 #include "platform/popup.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -245,6 +246,26 @@ void UIManager::ShowStagePicPopup() {
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     player.ShowGalleryPopup(
         PlayerInfoManager::GalleryChapter{PlayerInfoManager::GetChapterNum(player.currentStageNum - 1)});
+}
+
+void UIManager::SelectUnlockedTheme() {
+    PlayerInfoManager& player = Instance<PlayerInfoManager>();
+    const std::optional<rules::UnlockedTheme> theme = rules::UnlockedThemeOf(player.currentStageNum);
+    if (!theme) return;
+    switch (theme->kind) {
+        case rules::ThemeKind::Profile:
+            player.ChangeSelectedProfile(theme->index);
+            break;
+        case rules::ThemeKind::Tile:
+            player.ChangeSelectedTile(theme->index);
+            break;
+        case rules::ThemeKind::Wall:
+            player.ChangeSelectedWall(theme->index);
+            break;
+        case rules::ThemeKind::Pattern:
+            player.ChangeSelectedPattern(theme->index);
+            break;
+    }
 }
 
 void UIManager::HideAllPopup() {

@@ -293,7 +293,7 @@ TEST_F(GalleryTest, TheClearEffectStampsThenShowsTheGiftThenFreesInput) {
     EXPECT_EQ(player().animClearMark->currentState(), "Animation_Stamp");
 
     // "Claim" takes the gift: its panel goes, the gallery stays.
-    player().objUnlockButton->Get<Button>()->Click();
+    player().objUnlockButton->Find("objUnlockClaimButton")->Get<Button>()->Click();
     EXPECT_FALSE(player().objUnlockImage->activeSelf());
     EXPECT_FALSE(player().objUnlockButton->activeSelf());
     EXPECT_TRUE(player().IsActiveGalleryPopup());

@@ -122,7 +122,7 @@ TEST_F(LocalManagerTest, TheFixedWordingsHoldInEveryLanguage) {
 
 // The screens that are not built yet; a caption element renamed away from its key shows up here too.
 TEST_F(LocalManagerTest, KeysWithoutAWidgetAreThoseOfTheScreensNotBuiltYet) {
-    const std::vector<std::string> expected = {"textDailyMain", "textUnlockSelect", "textUnlockClear"};
+    const std::vector<std::string> expected = {"textDailyMain", "textUnlockClear"};
     EXPECT_EQ(local().KeysWithoutWidget(), expected);
 }
 
