@@ -30,8 +30,9 @@ constexpr int kFirstLoginItemCount = 5;
 // The round's option popup, where the game's two switch icons are.
 const std::string kGameOptionSwitches =
     "BoardCamera/GameCanvas/objPopupOption/imagePopupOptionPanel/objGameSwitches";
-// The round's profile picture and name, under its option button.
-const std::string kGameProfile = "BoardCamera/GameCanvas/objHudTop/objProfileGame";
+// The round's profile picture and name, in its option popup: the board's top rows leave the HUD no room.
+const std::string kGameProfile =
+    "BoardCamera/GameCanvas/objPopupOption/imagePopupOptionPanel/objPauseProfile";
 // The chapter card of the round's clear popup, where the gallery's closing effect lands.
 const std::string kClearChapterCard =
     "BoardCamera/GameCanvas/objPopupEnd/objPopupClear/imagePopupClearPanel/objClearChapter";
