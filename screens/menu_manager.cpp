@@ -313,8 +313,10 @@ Routine MenuManager::PlayStartGame() {
 }
 
 void MenuManager::OnClickedReturnKey() {
-    // The first open popup closes, in this order; with none open the quit popup opens.
+    // The first open popup closes, in this order; with none open the quit popup opens. A reward's result
+    // goes first, as in a round: it lies over the popup that paid it (the daily bonus's).
     static const BackKeyRow kOrder[] = {
+        Row(&PlayerInfoManager::IsActiveRewardResultPopup, &PlayerInfoManager::HideRewardResultPopup),
         Row(&PlayerInfoManager::IsActiveProfilePopup, &PlayerInfoManager::HideProfilePopup),
         Row(&PlayerInfoManager::IsActiveThemePopup, &PlayerInfoManager::HideThemePopup),
         Row(&PlayerInfoManager::IsActiveTipPopup, &PlayerInfoManager::HideTipPopup),

@@ -39,6 +39,7 @@ std::vector<PopupRow> RoundRows() {
         {"RewardResult", [] { player().objPopupRewardResult->Show(); },
          [] { return player().IsActiveRewardResultPopup(); }},
         {"HudReward", [] { ui().ShowRewardPopup(); }, [] { return ui().IsActivedRewardPopup(); }},
+        {"Profile", [] { player().ShowProfilePopup(); }, [] { return player().IsActiveProfilePopup(); }},
         {"Theme", [] { player().ShowThemePopup(); }, [] { return player().IsActiveThemePopup(); }},
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
@@ -52,6 +53,9 @@ std::vector<PopupRow> RoundRows() {
 
 std::vector<PopupRow> MenuRows() {
     return {
+        {"RewardResult", [] { player().objPopupRewardResult->Show(); },
+         [] { return player().IsActiveRewardResultPopup(); }},
+        {"Profile", [] { player().ShowProfilePopup(); }, [] { return player().IsActiveProfilePopup(); }},
         {"Theme", [] { player().ShowThemePopup(); }, [] { return player().IsActiveThemePopup(); }},
         {"Tip", [] { player().ShowTipPopup(); }, [] { return player().IsActiveTipPopup(); }},
         {"MenuReward", [] { player().ShowRewardPopup(); }, [] { return player().IsActiveRewardPopup(); }},
