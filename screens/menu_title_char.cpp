@@ -1,5 +1,6 @@
 // The menu's title character: one of the first five tile pictures, kept between runs and stepped on by a
-// tap.
+// tap. They are the pictures of the skin in use: only its set is loaded, so the base set is gone once the
+// player wears another skin.
 
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -16,11 +17,12 @@ void MenuManager::InitTitleChar() {
 }
 
 void MenuManager::ChangeTitleChar() {
-    const auto& tiles = Instance<ResourceManager>().spriteTiles;
-    // A picture that is none of the five counts as the last, so the step lands on the first.
+    ResourceManager& art = Instance<ResourceManager>();
+    // A picture that is none of the five (one of a skin worn before) counts as the last, so the step lands
+    // on the first.
     int shown = iTitleCharCount - 1;
-    for (int i = 0; i < iTitleCharCount && i < static_cast<int>(tiles.size()); ++i)
-        if (imageTitleChar->sprite == tiles[static_cast<size_t>(i)]) shown = i;
+    for (int i = 0; i < iTitleCharCount; ++i)
+        if (imageTitleChar->sprite && imageTitleChar->sprite == art.GetSpriteTiles(i)) shown = i;
     const int next = (shown + 1) % iTitleCharCount;
     ShowTitleChar(next);
     keys::SelectedTitleChar.Write(next);
@@ -28,8 +30,8 @@ void MenuManager::ChangeTitleChar() {
 }
 
 void MenuManager::ShowTitleChar(int index) {
-    const auto& tiles = Instance<ResourceManager>().spriteTiles;
-    if (index < static_cast<int>(tiles.size())) imageTitleChar->SetSprite(tiles[static_cast<size_t>(index)]);
+    if (std::shared_ptr<Sprite> tile = Instance<ResourceManager>().GetSpriteTiles(index))
+        imageTitleChar->SetSprite(std::move(tile));
 }
 
 }  // namespace qv

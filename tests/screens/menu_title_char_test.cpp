@@ -5,6 +5,7 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "progress/player_info_manager.h"
 #include "progress/resource_manager.h"
 #include "progress/stored_keys.h"
 #include "screens/menu_manager.h"
@@ -14,11 +15,11 @@
 namespace qv {
 namespace {
 
-// The index among the first five tile pictures that the character shows, -1 for none of them.
+// The index among the first five tile pictures of the skin in use that the character shows, -1 for none.
 int Shown() {
-    const auto& tiles = Instance<ResourceManager>().spriteTiles;
     for (int i = 0; i < MenuManager::iTitleCharCount; ++i)
-        if (Instance<MenuManager>().imageTitleChar->sprite == tiles[static_cast<size_t>(i)]) return i;
+        if (Instance<MenuManager>().imageTitleChar->sprite == Instance<ResourceManager>().GetSpriteTiles(i))
+            return i;
     return -1;
 }
 
@@ -35,9 +36,16 @@ TEST(TitleCharTest, TheStoredCharacterShowsAndATapStepsOnAndIsKept) {
         EXPECT_EQ(test::Stored(keys::SelectedTitleChar), next);
     }
     // A picture that is none of the five steps to the first.
-    Instance<MenuManager>().imageTitleChar->SetSprite(Instance<ResourceManager>().spriteTiles[9]);
+    Instance<MenuManager>().imageTitleChar->SetSprite(Instance<ResourceManager>().GetSpriteTiles(9));
     Instance<MenuManager>().ChangeTitleChar();
     EXPECT_EQ(Shown(), 0);
+
+    // In another skin the base set is let go; the character steps on through the skin's own pictures.
+    Instance<PlayerInfoManager>().ChangeSelectedTile(3);
+    for (const int next : {0, 1}) {
+        Instance<MenuManager>().ChangeTitleChar();
+        EXPECT_EQ(Shown(), next);
+    }
 }
 
 TEST(TitleCharTest, AValueOutOfRangeShowsARandomCharacterAndWritesNothing) {
