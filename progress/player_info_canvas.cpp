@@ -87,6 +87,8 @@ void PlayerInfoManager::RefreshSoundIcons() {
 }
 
 void PlayerInfoManager::Update() {
+    // A window resized (or a banner come) refits the canvases; the walls follow them.
+    if (transformCanvasMenu->size() != wallCanvas_) SizeWallSkins();
     // A held key acts again after each guard period, as a phone's back key repeats.
     // Nothing is there to close while the loading picture covers the screen.
     if (!Input::GetBackKey() || isClickDelay || Instance<MenuManager>().IsLoading()) return;

@@ -150,8 +150,11 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     // The wall of the player's progress: which of `wallCount` pictures follows the last cleared stage.
     static int ProgressWall(int lastStage, int wallCount);
     // The size of every wall image on a menu canvas of `canvas` units at this "DisplayRatio": 1800 : 2400,
-    // filling the canvas by its height on a tall screen and by its width on any other.
+    // filling the canvas by its height on a tall screen and by its width on any other, and by the other
+    // side where that one would leave part of the canvas bare.
     static Vec2 WallSkinSize(float displayRatio, Vec2 canvas);
+    // The wall routine's sizing, for the menu canvas as it is now: again whenever the window changes it.
+    void SizeWallSkins();
     // ---- Profile image, name and popup (player_info_profile.cpp) ----
     // The longest name, in characters (not bytes): it fits the menu's and the round's name labels.
     static constexpr int iUserIdLimit = 12;
@@ -318,6 +321,7 @@ class PlayerInfoManager : public Behaviour, public SingleInstance<PlayerInfoMana
     void SetUnlockGift(int unlockIndex);
 
     std::unique_ptr<ShareSheet> shareSheet_ = MakeShareSheet();
+    Vec2 wallCanvas_{};  // the menu canvas's size when the walls were last sized
     bool isShareFailureReported_ = false;
 };
 

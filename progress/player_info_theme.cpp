@@ -67,8 +67,21 @@ int PlayerInfoManager::ProgressWall(int lastStage, int wallCount) {
 }
 
 Vec2 PlayerInfoManager::WallSkinSize(float displayRatio, Vec2 canvas) {
-    if (displayRatio >= fTallDisplayRatio) return {canvas.y * kWallWidth / kWallHeight, canvas.y};
-    return {canvas.x, canvas.x * kWallHeight / kWallWidth};
+    const Vec2 byHeight{canvas.y * kWallWidth / kWallHeight, canvas.y};
+    const Vec2 byWidth{canvas.x, canvas.x * kWallHeight / kWallWidth};
+    const Vec2 size = displayRatio >= fTallDisplayRatio ? byHeight : byWidth;
+    // A screen between 3 : 4 and tall filled by its width (a 2 : 3 phone, a window made shorter) would show
+    // a bare strip under the wall; one made wide since, at its sides. The wall covers the canvas then.
+    if (size.y < canvas.y) return byHeight;
+    if (size.x < canvas.x) return byWidth;
+    return size;
+}
+
+void PlayerInfoManager::SizeWallSkins() {
+    wallCanvas_ = transformCanvasMenu->size();
+    const Vec2 size = WallSkinSize(keys::DisplayRatio.Read(), wallCanvas_);
+    for (Image* wall : {imageWallSkinMenu, imageWallSkinGame, imageWallSkinStage})
+        wall->element()->rect.sizeDelta = size;
 }
 
 Routine PlayerInfoManager::PlayChangeSeletedWallSkin() {
@@ -79,9 +92,7 @@ Routine PlayerInfoManager::PlayChangeSeletedWallSkin() {
         imageWallSkinGame->sprite = walls[selectedWall];
         imageWallSkinMenu->sprite = walls[selectedWall];
     }
-    const Vec2 size = WallSkinSize(keys::DisplayRatio.Read(), transformCanvasMenu->size());
-    for (Image* wall : {imageWallSkinMenu, imageWallSkinGame, imageWallSkinStage})
-        wall->element()->rect.sizeDelta = size;
+    SizeWallSkins();
 }
 
 void PlayerInfoManager::SetThemeNewMarks(bool isOn) {

@@ -129,9 +129,22 @@ TEST_F(ThemeTest, TheRoundFlowRefreshesTheWallAfterAClear) {
     }
 }
 
-TEST(WallSkinSizeTest, TallScreensFillByHeightOthersByWidth) {
+TEST(WallSkinSizeTest, TallScreensFillByHeightOthersByWidthAndNoneIsLeftBare) {
     EXPECT_EQ(PlayerInfoManager::WallSkinSize(2.0f, {1080, 2160}), (Vec2{1620, 2160}));
-    EXPECT_EQ(PlayerInfoManager::WallSkinSize(1.5f, {1080, 1620}), (Vec2{1080, 1440}));
+    EXPECT_EQ(PlayerInfoManager::WallSkinSize(1.2f, {1080, 1296}), (Vec2{1080, 1440}));
+    // Filled by the width, a 2 : 3 screen would keep 180 units bare under the wall.
+    EXPECT_EQ(PlayerInfoManager::WallSkinSize(1.5f, {1080, 1620}), (Vec2{1215, 1620}));
+    // A tall window made wide since.
+    EXPECT_EQ(PlayerInfoManager::WallSkinSize(2.0f, {2160, 1080}), (Vec2{2160, 2880}));
+}
+
+TEST_F(ThemeTest, TheWallsFollowTheWindowWhenItIsResized) {
+    RunWallRoutine();
+    game.Resize(1280, 720);
+    game.Frames(2);
+    const Vec2 canvas = player().transformCanvasMenu->size();
+    ASSERT_GT(canvas.x, canvas.y);
+    EXPECT_EQ(player().imageWallSkinMenu->element()->rect.sizeDelta, (Vec2{canvas.x, canvas.x * 4 / 3}));
 }
 
 TEST_F(ThemeTest, TheRoutineSizesAllThreeWallsToTheMenuCanvas) {
