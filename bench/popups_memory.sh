@@ -17,6 +17,16 @@ start_display
 work=$(mktemp -d)
 trap 'stop_game; stop_display; rm -rf "$work"' EXIT
 
+# Closes the interstitial a round's start or end may bring up; it offers its close button after five seconds.
+close_house_ad() {
+    ask "dump HouseAdOverlay" 2>/dev/null || return 0
+    if [[ $answer == *'"activeInHierarchy":true'* ]]; then
+        ask "wait 5.5"
+        ask "tap buttonHouseAdClose"
+        ask "wait 1"
+    fi
+}
+
 # open_close BUTTON: taps BUTTON, waits for the popup's opening, closes it with the back key.
 open_close() {
     ask "tap $1"
@@ -40,7 +50,7 @@ menu_popups() {
     # The stage map, and a chapter's gallery from its page.
     ask "tap @MenuManager.ShowStagePopup"
     ask "wait 1"
-    open_close @MenuManager.ShowStagePicPopup
+    open_close objButtonStagePic
     ask "key back"
     ask "wait 0.5"
     # The quit popup and its more-games popup.
@@ -51,31 +61,34 @@ menu_popups() {
     ask "wait 0.5"
 }
 
-# The popups of a round: pause with its how-to-play, the reward offer, the chapter picture, the profile.
+# The popups of a round: the reward offer, and the pause with its how-to-play, chapter picture and profile.
 round_popups() {
     ask "tap objButtonPlay"
     ask "wait 3"
+    close_house_ad
+    open_close @GameMaster.OnClickedRewardAdButton
     ask "key back"
     ask "wait 1"
     open_close @PlayerInfoManager.ShowTipPopup
-    ask "key back"
-    ask "wait 0.5"
-    open_close @GameMaster.OnClickedRewardAdButton
-    open_close @UIManager.ShowStagePicPopup
-    open_close @PlayerInfoManager.ShowProfilePopup
-    ask "key back"
-    ask "wait 1"
+    open_close objStagePicButton
+    open_close objPauseProfile
     ask "tap objButtonOptionHome"
     ask "wait 2"
+    close_house_ad
 }
 
 session_memory() {
     local driver=$1 data=$work/$1
     mkdir -p "$data"
+    # A first run stores progress far enough on that the item buttons, the chapters' covers and the walls
+    # all differ from a new player's, and no lesson covers the round; the second is measured.
+    SDL_RENDER_DRIVER=$driver start_game "$data"
+    ask "wait 8"
+    ask "pref LastStageNum 60"
+    ask "quit" || true
+    stop_game
     SDL_RENDER_DRIVER=$driver start_game "$data"
     ask "wait 8"  # the splash, the title and the loading sequence
-    # Far enough on that the item buttons, the chapters' covers and the walls all differ from a first run.
-    ask "pref LastStageNum 60"
     menu_popups
     round_popups
     local rss hwm

@@ -73,7 +73,9 @@ void PlayerInfoManager::ChangeUserId() {
 }
 
 void PlayerInfoManager::SetUserIdText() {
-    inputProfile->SetTextWithoutNotify(userId);
+    // Until the player has named themselves the field stays empty, its pencil showing, so what they type is
+    // their name and not the end of the default one that the labels show.
+    inputProfile->SetTextWithoutNotify(TidyUserId(keys::UserID.Read()).empty() ? std::string() : userId);
     textProfileMenu->SetText(userId);
     textProfileGame->SetText(userId);
 }

@@ -128,7 +128,8 @@ TEST_F(ProfileTest, AConfirmedNameIsTidiedAndAnEmptyOneIsTheLanguagesDefault) {
     }
 }
 
-// A stored name is read as a confirmed one is kept; one that is nothing but spaces counts as none.
+// A stored name is read as a confirmed one is kept; one that is nothing but spaces counts as none: the
+// labels show the default name, and the field stays empty for the player to type their own.
 TEST_F(ProfileTest, AStoredNameIsReadTidiedAndNoneStartsTheNamePrompt) {
     struct {
         std::string stored;
@@ -146,6 +147,7 @@ TEST_F(ProfileTest, AStoredNameIsReadTidiedAndNoneStartsTheNamePrompt) {
         PlayerInfoManager& p = StartApp();
         EXPECT_EQ(p.userId, c.name) << c.stored;
         EXPECT_EQ(p.textProfileMenu->text(), c.name) << c.stored;
+        EXPECT_EQ(p.inputProfile->text(), c.prompts ? "" : c.name) << c.stored;
         for (const Animator* prompt : {p.animatorProfileMenu, p.animatorProfileGame, p.animatorProfileName})
             EXPECT_EQ(prompt->enabled, c.prompts) << c.stored;
     }
