@@ -62,11 +62,12 @@ Element& Binder::FindInScene(std::string_view path) const {
 }
 
 std::vector<Element*> Binder::FindAllInScene(std::string_view name) const {
-    std::vector<Element*> found;
-    sceneRoot_.ForEach([&](Element& e) {
-        if (e.name() == name) found.push_back(&e);
-    });
-    return found;
+    if (!indexed_) {
+        sceneRoot_.ForEach([&](Element& e) { byName_[e.name()].push_back(&e); });
+        indexed_ = true;
+    }
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? std::vector<Element*>{} : it->second;
 }
 
 void Binder::BindArray(std::string_view name, std::vector<Element*>& field, size_t expected) const {

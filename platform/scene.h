@@ -99,6 +99,10 @@ class Binder {
     Element& root_;
     std::string owner_;
     Element& sceneRoot_;
+    // The scene's elements by name, made at the first FindAllInScene: a manager that binds a hundred names
+    // (the captions) walks the scene once, not once a name.
+    mutable std::unordered_map<std::string_view, std::vector<Element*>> byName_;
+    mutable bool indexed_ = false;
 };
 
 // Handlers that buttons name in scene files: "Title.OnClickedAgreementOKButton" with the text after ':'.
