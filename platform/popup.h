@@ -23,6 +23,11 @@ class Popup : public Component {
     void Show();
     void Hide();
     bool IsActive() const;
+
+    // Whether the pictures under it are decoded as the scene is built although hidden, so that its first
+    // opening draws at once: for the popups that open in the middle of play (a round's end). The others
+    // decode theirs when first shown, and hold no pixels until a player opens them.
+    bool readAhead = false;
 };
 
 // One row of a back-key order: whether its popup is open, and what the key does when it is the first open

@@ -209,6 +209,14 @@ void ParseHandler(Settings& s, const char* key, std::string& handler, std::strin
 }
 
 // More pixels than a quarter of the reference screen (a wall is 720 x 1280).
+// Whether a hidden element's pictures are read ahead: outside any popup they are (a button that comes
+// later in a round), inside one as the nearest popup asks.
+bool IsReadAhead(const Element& e) {
+    for (const Element* at = &e; at; at = at->parent())
+        if (const Popup* popup = at->Get<Popup>()) return popup->readAhead;
+    return true;
+}
+
 bool IsLargePicture(const Sprite& sprite) {
     constexpr int64_t kLargePixels = 720 * 1280 / 4;
     return static_cast<int64_t>(sprite.width()) * sprite.height() > kLargePixels;
@@ -226,10 +234,12 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              if (!sprite.empty()) {
                  img.sprite = Sprite::Load(sprite);
                  if (!img.sprite) s.Fail("picture \"" + sprite + "\" is missing");
-                 // A picture is decoded as the scene is built, so the frame that first shows it (a popup's
-                 // opening) does not stall on it; but a large one hidden at first (a wall, a chapter's
-                 // picture) waits until it is first drawn, so one never shown holds no pixels.
-                 if (e.activeInHierarchy() || !IsLargePicture(*img.sprite)) img.sprite->ReadAhead();
+                 // A picture is decoded as the scene is built, so the frame that first shows it does not
+                 // stall on it; but a large one hidden at first (a wall, a chapter's picture), and one in a
+                 // hidden popup that does not ask for it, wait until they are first drawn, so one never
+                 // shown holds no pixels.
+                 if (e.activeInHierarchy() || (!IsLargePicture(*img.sprite) && IsReadAhead(e)))
+                     img.sprite->ReadAhead();
              }
              img.type = ReadEnum<Image::Type>(s, "imageType",
                                               {{"simple", Image::Type::Simple},
@@ -338,7 +348,7 @@ const std::map<std::string, ComponentParser>& EngineComponents() {
              s.Read("playOnAwake", a.playOnAwake);
              s.Read("enabled", a.enabled);
          }},
-        {"Popup", [](Settings&, Element& e) { e.Add<Popup>(); }},
+        {"Popup", [](Settings& s, Element& e) { s.Read("readAhead", e.Add<Popup>().readAhead); }},
         {"RectMask", [](Settings&, Element& e) { e.Add<RectMask>(); }},
         {"MusicPlayer", [](Settings&, Element& e) { e.Add<MusicPlayer>(); }},
         {"EffectPlayer", [](Settings&, Element& e) { e.Add<EffectPlayer>(); }},

@@ -154,27 +154,32 @@ TEST_F(SceneTest, StartUpErrorsNameTheProblemAndWhereItIs) {
     }
 }
 
-// Pictures are decoded as the scene is built, off the frame that first shows them (a popup's opening), but
-// a large one hidden at first waits until it is drawn, so a wall never shown holds no pixels.
-TEST_F(SceneTest, AllButLargeHiddenPicturesAreDecodedAsTheSceneIsBuilt) {
+// Pictures are decoded as the scene is built, off the frame that first shows them, but a large one hidden at
+// first waits until it is drawn, so a wall never shown holds no pixels; so do those of a hidden popup, unless
+// it asks to be ready at once (a round's end).
+TEST_F(SceneTest, AllButLargeHiddenPicturesAndThoseOfPopupsAtRestAreDecodedAsTheSceneIsBuilt) {
     SceneManager::Get().Activate(SceneManager::Get().Build("Probe", SceneText(R"(,
         {"name": "wall", "components": {"Image": {"sprite": "title_background"}}},
-        {"name": "popup", "active": false, "children": [
+        {"name": "hidden", "active": false, "children": [
             {"name": "icon", "components": {"Image": {"sprite": "tick_mark"}}},
-            {"name": "hiddenWall", "components": {"Image": {"sprite": "board_background"}}}]})"),
+            {"name": "hiddenWall", "components": {"Image": {"sprite": "board_background"}}}]},
+        {"name": "menuPopup", "active": false, "components": {"Popup": {}}, "children": [
+            {"name": "icon", "components": {"Image": {"sprite": "icon_close"}}}]},
+        {"name": "roundPopup", "active": false, "components": {"Popup": {"readAhead": true}}, "children": [
+            {"name": "icon", "components": {"Image": {"sprite": "icon_home"}}}]})"),
                                                            "Probe.json"));
-    // The canvas holds objTarget, arrayCells, then these two.
+    // The canvas holds objTarget, arrayCells, then these four.
     const Element& root = *Instance<ProbeManager>().element();
-    ASSERT_EQ(root.childCount(), 4u);
-    const Element& wall = *root.child(2);
-    const Element& icon = *root.child(3)->child(0);
+    ASSERT_EQ(root.childCount(), 6u);
+    const auto picture = [](const Element& e) { return e.image()->sprite; };
     const Element& hiddenWall = *root.child(3)->child(1);
     ASSERT_EQ(hiddenWall.name(), "hiddenWall");
-    ASSERT_TRUE(wall.image()->sprite && icon.image()->sprite && hiddenWall.image()->sprite);
-    EXPECT_TRUE(wall.image()->sprite->holdsPixels());
-    EXPECT_TRUE(icon.image()->sprite->holdsPixels());
-    EXPECT_FALSE(hiddenWall.image()->sprite->holdsPixels());
-    EXPECT_EQ(hiddenWall.image()->sprite->width(), 720);  // its size is known, for the layout
+    EXPECT_TRUE(picture(*root.child(2))->holdsPixels());
+    EXPECT_TRUE(picture(*root.child(3)->child(0))->holdsPixels());
+    EXPECT_FALSE(picture(hiddenWall)->holdsPixels());
+    EXPECT_EQ(picture(hiddenWall)->width(), 720);  // its size is known, for the layout
+    EXPECT_FALSE(picture(*root.child(4)->child(0))->holdsPixels());
+    EXPECT_TRUE(picture(*root.child(5)->child(0))->holdsPixels());
 }
 
 TEST_F(SceneTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
