@@ -47,6 +47,13 @@ void LoopPulse(Element& e, float t, const AnimBase& base) {
     e.localScale = base.scale * (1 + 0.08f * Swell(t));
 }
 
+// Beckons, for as long as the player has not answered: one gentle swell, then a long rest at its own size.
+// The rest is most of the loop, so a screen left alone on it draws a frame only now and then.
+void LoopBeckon(Element& e, float t, const AnimBase& base) {
+    constexpr float kSwellShare = 0.15f;  // of the loop's six seconds
+    e.localScale = t < kSwellShare ? base.scale * (1 + 0.08f * Swell(t / kSwellShare)) : base.scale;
+}
+
 // A queue picture warns: flushes red and shivers sideways, then calms, twice a second.
 void QueueWarning(Element& e, float t, const AnimBase& base) {
     const float w = Swell(t);
@@ -89,6 +96,7 @@ void AddBuiltinAnimStates(AnimStateTable& table) {
     table[std::string(AnimatorStates::kPopupIn)] = {0.3f, false, PopupIn};
     table["Animation_Popup_Idle"] = {0, false, Rest};
     table["Animation_Loop_Pulse"] = {1.0f, true, LoopPulse};
+    table["Animation_Loop_Beckon"] = {6.0f, true, LoopBeckon};
     table["Animation_Queue_Warning"] = {0.5f, true, QueueWarning};
     table["Animation_Stamp"] = {0.35f, false, Stamp};
     table["Animation_Prompt_Bounce"] = {0.8f, true, PromptBounce};

@@ -18,7 +18,7 @@ namespace qv {
 namespace {
 
 // The name prompt's pulse, a state of each of the three animators.
-constexpr std::string_view kNamePrompt = "Animation_Loop_Pulse";
+constexpr std::string_view kNamePrompt = "Animation_Loop_Beckon";
 
 // Spaces around a name are no part of it: the ASCII space and the ideographic one that CJK keyboards type.
 constexpr std::string_view kSpaces[] = {" ", "\u3000"};

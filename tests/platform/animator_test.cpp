@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace qv {
 namespace {
 
@@ -170,6 +172,26 @@ TEST_F(AnimatorTest, ADestroyedAnimatorLeavesTheLoop) {
     Frames(21);  // 0.35 s
     EXPECT_EQ(popup.localScale, (Vec2{1, 1}));
     EXPECT_EQ(popup.groupAlpha, 1);
+}
+
+// The name prompt swells once and then rests at its own size for most of its loop, so a menu left alone
+// on it draws a frame only while it swells.
+TEST_F(AnimatorTest, TheBeckonSwellsOnceThenRestsAtItsOwnSize) {
+    Element e("e");
+    e.localScale = {2, 2};
+    Animator& a = e.Add<Animator>();
+    a.playOnAwake = false;
+    a.Play("Animation_Loop_Beckon");
+    float largest = 0;
+    for (int i = 0; i < 60; ++i) {  // the first second
+        a.Tick(kFrame);
+        largest = std::max(largest, e.localScale.x);
+    }
+    EXPECT_GT(largest, 2.1f);
+    for (int i = 0; i < 290; ++i) {  // on to just short of the loop's six seconds
+        a.Tick(kFrame);
+        ASSERT_EQ(e.localScale, (Vec2{2, 2})) << "frame " << i;
+    }
 }
 
 }  // namespace
