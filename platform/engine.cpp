@@ -41,7 +41,8 @@ constexpr double kIdleFrameSeconds = 0.25;
 
 // Animators need no check of their own: every state is a smooth function of its time (a test holds them to
 // it), so one that moves a drawn element changes the frame every time, and one whose element is not drawn
-// has nothing to show. Tweens may wait (delays, intervals, a counter between its steps), and a coasting list
+// has nothing to show. The name prompt's beckon rests between its swells on purpose: the idle frame starts
+// the next swell. Tweens may wait (delays, intervals, a counter between its steps), and a coasting list
 // moves with no input, so both count.
 double Engine::IdleSeconds() const {
     if (!still_ || backend_->headless() || quit_ || !events_.quiet() || SceneManager::Get().loading() ||

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -199,8 +200,12 @@ TEST(EngineIdleTest, TheFirstFrameShownRunsTheHookOnce) {
 
 // The engine runs no frame for an animator of its own accord: a playing state must change its element on
 // every frame, so that the frame differs from the one on screen for as long as the state moves a drawn
-// element. A state with a still stretch would stall there until something else woke the loop.
+// element. A state with a still stretch would stall there until something else woke the loop: only the
+// name prompt's beckon rests so on purpose, between its swells, and the idle frame (four a second) wakes
+// its next swell at most that late.
 TEST(AnimationStatesTest, EveryStateMovesItsElementOnEveryFrame) {
+    constexpr std::string_view kBeckon = "Animation_Loop_Beckon";
+    constexpr double kBeckonSwellSeconds = 0.9;
     detail::AnimStateTable states;
     detail::AddBuiltinAnimStates(states);
     for (const auto& [name, state] : states) {
@@ -222,7 +227,8 @@ TEST(AnimationStatesTest, EveryStateMovesItsElementOnEveryFrame) {
                                       e.groupAlpha};
         };
         // The tolerance keeps 0.3 s at 18 frames, as the clock counts them.
-        const int frames = static_cast<int>(std::ceil(state.duration / kFrame - 1e-4));
+        const double moving = name == kBeckon ? kBeckonSwellSeconds : state.duration;
+        const int frames = static_cast<int>(std::ceil(moving / kFrame - 1e-4));
         for (int k = 1; k <= frames; ++k) {
             const double before = std::min((k - 1) * kFrame / state.duration, 1.0);
             double now = std::min(k * kFrame / state.duration, 1.0);
