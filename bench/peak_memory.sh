@@ -20,17 +20,6 @@ start_display
 work=$(mktemp -d)
 trap 'stop_game; stop_display; rm -rf "$work"' EXIT
 
-# Closes the interstitial a round's start or end may bring up; it offers its close button after five seconds.
-close_house_ad() {
-    # The overlay exists once the first interstitial has been shown.
-    ask "dump HouseAdOverlay" 2>/dev/null || return 0
-    if [[ $answer == *'"activeInHierarchy":true'* ]]; then
-        ask "wait 5.5"
-        ask "tap buttonHouseAdClose"
-        ask "wait 1"
-    fi
-}
-
 game_peak() {
     local driver=$1 data=$work/$1 round
     mkdir -p "$data"

@@ -17,16 +17,6 @@ start_display
 work=$(mktemp -d)
 trap 'stop_game; stop_display; rm -rf "$work"' EXIT
 
-# Closes the interstitial a round's start or end may bring up; it offers its close button after five seconds.
-close_house_ad() {
-    ask "dump HouseAdOverlay" 2>/dev/null || return 0
-    if [[ $answer == *'"activeInHierarchy":true'* ]]; then
-        ask "wait 5.5"
-        ask "tap buttonHouseAdClose"
-        ask "wait 1"
-    fi
-}
-
 # open_close BUTTON: taps BUTTON, waits for the popup's opening, closes it with the back key.
 open_close() {
     ask "tap $1"

@@ -77,6 +77,17 @@ ask() {
     esac
 }
 
+# Closes the interstitial a round's start or end may bring up; it offers its close button after five seconds.
+close_house_ad() {
+    # The overlay exists once the first interstitial has been shown.
+    ask "dump HouseAdOverlay" 2>/dev/null || return 0
+    if [[ $answer == *'"activeInHierarchy":true'* ]]; then
+        ask "wait 5.5"
+        ask "tap buttonHouseAdClose"
+        ask "wait 1"
+    fi
+}
+
 # The game's user and system CPU time so far, in clock ticks.
 cpu_ticks() {
     awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$game_pid/stat"
