@@ -217,15 +217,14 @@ void Toggle::WriteJson(json& out) const {
 // ---- InputField
 
 std::string InputField::Printable(std::string_view utf8, int characterLimit) {
-    InputField field;
-    field.characterLimit = characterLimit;
-    field.Append(field.text_, utf8);
-    return field.text_;
+    std::string kept;
+    Append(kept, utf8, characterLimit);
+    return kept;
 }
 
 void InputField::SetTextWithoutNotify(std::string text) {
     text_.clear();
-    Append(text_, text);
+    Append(text_, text, characterLimit);
     Show();
 }
 
@@ -238,7 +237,7 @@ void InputField::Focus(double now) {
 
 void InputField::TypeText(std::string_view utf8) {
     composition_.clear();
-    Append(text_, utf8);
+    Append(text_, utf8, characterLimit);
     Show();
 }
 
@@ -246,7 +245,7 @@ void InputField::SetComposition(std::string_view utf8) {
     composition_.clear();
     // Only what the limit leaves room for is shown: the rest could never be committed.
     std::string whole = text_;
-    Append(whole, utf8);
+    Append(whole, utf8, characterLimit);
     composition_ = whole.substr(text_.size());
     Show();
 }
@@ -281,7 +280,7 @@ double InputField::BlinkCaret(double now) {
     return phase < half ? half - phase : fCaretBlinkPeriod - phase;
 }
 
-void InputField::Append(std::string& to, std::string_view utf8) const {
+void InputField::Append(std::string& to, std::string_view utf8, int characterLimit) {
     size_t count = CountChars(to);
     const size_t limit = characterLimit > 0 ? static_cast<size_t>(characterLimit) : SIZE_MAX;
     for (size_t at = 0; at < utf8.size() && count < limit;) {

@@ -186,8 +186,8 @@ class InputField : public Component, public PointerHandler {
     Element* placeholder = nullptr;
 
   private:
-    // `utf8`'s printable characters appended to `to` while it holds fewer than the limit.
-    void Append(std::string& to, std::string_view utf8) const;
+    // `utf8`'s printable characters appended to `to` while it holds fewer than `characterLimit` (0: any).
+    static void Append(std::string& to, std::string_view utf8, int characterLimit);
     void Show();
     std::string text_;
     std::string composition_;
