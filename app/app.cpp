@@ -30,6 +30,8 @@ namespace {
 constexpr const char* kFirstScene = "HeadScene";
 // --play is a designer's shortcut: straight into the main scene, past the splash and the title.
 constexpr const char* kPlayScene = "MainScene";
+// --editor: the main scene with the level editor over it, also past the splash and the title.
+constexpr const char* kEditorScene = "EditorScene";
 constexpr const char* kPrefsFile = "prefs.sqlite";
 
 // The stages of a database text, read as the game will read it; what it drops the game reports itself.
@@ -54,11 +56,6 @@ std::string StagesText(int stages) {
 }  // namespace
 
 int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
-    if (options.editor) {
-        // Said plainly rather than started: the editor's screens do not exist yet.
-        err << "quorvel: the level editor is not built yet\n";
-        return 2;
-    }
     if (options.lang) {
         if (!System::SetLanguageOverride(*options.lang)) {
             err << "quorvel: \"" << *options.lang << "\" is not a language code\n" << Usage();
@@ -138,10 +135,14 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
     std::unique_ptr<PrefsStore> store;
     std::ostringstream storeLog;
     std::future<FirstScene> firstScene = std::async(std::launch::async, [&] {
-        store = PrefsStore::Open(Files::DataDir() / kPrefsFile, storeLog);
+        // The editor reads no saved progress, and its test plays must not write any: the player's progress in
+        // the same folder stays as it was.
+        store = options.editor ? PrefsStore::InMemory()
+                               : PrefsStore::Open(Files::DataDir() / kPrefsFile, storeLog);
         Prefs::Use(store.get());
-        FirstScene first{SceneManager::Get().BuildNamed(options.play ? kPlayScene : kFirstScene), {}};
-        if (!options.play)
+        const char* scene = options.editor ? kEditorScene : options.play ? kPlayScene : kFirstScene;
+        FirstScene first{SceneManager::Get().BuildNamed(scene), {}};
+        if (!options.play && !options.editor)
             first.fitted.emplace(*first.scene, Vec2{static_cast<float>(options.windowWidth),
                                                     static_cast<float>(options.windowHeight)});
         return first;

@@ -31,7 +31,7 @@ const char* Usage() {
            "  --lang CODE         UI language instead of the system's (en, ko, ja, zh-Hans, zh-Hant, ar, hi, "
            "...)\n"
            "  --seed N            seed every random generator, so a run repeats exactly\n"
-           "  --editor            the level editor (not built yet: says so and exits)\n"
+           "  --editor            the level editor: lay out, save and test-play stages\n"
            "  --unlock            everything unlocked\n"
            "  --stage-db FILE     read the stages from FILE instead of the built-in database\n"
            "  --play N            deal stage index N at once (a designer's shortcut)\n"
@@ -102,6 +102,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.editor && o.play) {
+        error = "--editor and --play do not go together: the editor starts its own test plays";
+        return std::nullopt;
     }
     if (o.headless && !o.script && !o.help && !o.version) {
         error = "--headless needs --script";

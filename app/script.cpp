@@ -333,9 +333,22 @@ constexpr ScriptKey kTextKeys[] = {
     {"tab", &EventSystem::QueueTab},
 };
 
+// The keyboard's shortcuts.
+struct ScriptCommandKey {
+    std::string_view name;
+    CommandKey key;
+};
+constexpr ScriptCommandKey kCommandKeys[] = {
+    {"pageup", CommandKey::PageUp},
+    {"pagedown", CommandKey::PageDown},
+    {"ctrl+s", CommandKey::Save},
+};
+
 std::string KnownKeys() {
     std::string names = "back";
     for (const ScriptKey& k : kTextKeys)
+        names += std::string(", ") + std::string(k.name);
+    for (const ScriptCommandKey& k : kCommandKeys)
         names += std::string(", ") + std::string(k.name);
     return names;
 }
@@ -354,6 +367,12 @@ json ScriptRunner::Key(const std::string& key) {
     for (const ScriptKey& k : kTextKeys) {
         if (k.name != key) continue;
         (events.*k.queue)();
+        Frame();
+        return Ok();
+    }
+    for (const ScriptCommandKey& k : kCommandKeys) {
+        if (k.name != key) continue;
+        events.PressCommandKey(k.key);
         Frame();
         return Ok();
     }

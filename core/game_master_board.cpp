@@ -8,6 +8,7 @@
 #include "core/rules/dealing.h"
 #include "core/rules/stage_record.h"
 #include "core/stage_map_manager.h"
+#include "editor/tool_manager.h"
 #include "platform/tween.h"
 #include "progress/player_info_manager.h"
 
@@ -70,18 +71,32 @@ std::vector<int> GameMaster::MakeDealingList(int tileCount) {
                                   rand);
 }
 
+rules::StageLayout GameMaster::EditorLayout() const {
+    const ToolManager& tool = Instance<ToolManager>();
+    const int stage = tool.GetStageNum();
+    rules::StageLayout layout{.cells = {}, .typeCount = tool.GetTypeCount(stage)};
+    for (int layer = 1; layer <= iLayerCount; ++layer) {
+        const ToolManager::LayerMap& map = tool.GetArrayMap(stage, layer);
+        for (int p = 0; p < iArrayLayerLength; ++p)
+            if (map[static_cast<size_t>(p)]) layout.cells.Set(rules::RegularCell(layer, p));
+    }
+    return layout;
+}
+
 void GameMaster::SetTileTables() {
     objTileSlot->rect.anchoredPosition = kBoardParked;
 
-    // In editor mode no record is read: the board stays empty and the type count as it was.
-    rules::StageLayout layout{.cells = {}, .typeCount = tileTypeCount};
-    if (!Instance<PlayerInfoManager>().IsEditorMode) {
+    // A test play from the level editor deals the editor's grid; a round of the game, its stage's record.
+    rules::StageLayout layout;
+    if (Instance<PlayerInfoManager>().IsEditorMode) {
+        layout = EditorLayout();
+    } else {
         const std::string record =
             Instance<StageMapManager>().GetStageDBText(Instance<PlayerInfoManager>().currentStageNum);
         if (record.empty()) return;
         layout = rules::ReadLayout(record, rules::RecordKind::kGame);
-        tileTypeCount = layout.typeCount;
     }
+    tileTypeCount = layout.typeCount;
     const rules::DealtBoard board = rules::Deal(layout, Instance<PlayerInfoManager>().currentStageNum, rand);
 
     auto deal = [&](Tile& tile, int cell) {

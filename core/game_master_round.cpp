@@ -8,6 +8,7 @@
 #include "core/rules/profile_unlocks.h"
 #include "core/rules/star_box.h"
 #include "core/stage_map_manager.h"
+#include "editor/tool_manager.h"
 #include "platform/popup.h"
 #include "platform/prefs.h"
 #include "progress/player_info_manager.h"
@@ -105,7 +106,8 @@ void GameMaster::GameClear() {
 Routine GameMaster::PlayGameClear() {
     PlayerInfoManager& player = Instance<PlayerInfoManager>();
     const int stage = player.currentStageNum;
-    const bool isNewClear = stage > player.GetLastStage();
+    // A test play from the level editor records nothing: the player's progress is not the designer's.
+    const bool isNewClear = !player.IsEditorMode && stage > player.GetLastStage();
     bool isFullBox = false;
     const bool isFirstBox = rules::IsFirstBox(stage);
     // A count out of range (a damaged or edited store) reads as an empty box, or a full one.
@@ -213,7 +215,7 @@ Routine GameMaster::PlayRetryGame() {
     co_await NextFrame();
 
     AdManager& ads = Instance<AdManager>();
-    if (player.currentStageNum >= kRetryAdStage && ads.IsAdAvailableTimeStage()) {
+    if (!player.IsEditorMode && player.currentStageNum >= kRetryAdStage && ads.IsAdAvailableTimeStage()) {
         ads.ShowInterstitialAd();
         co_await Wait(kAdShowTime);
     }
@@ -249,14 +251,18 @@ void GameMaster::ReturnMenu() {
     player.HideRewardPopup();
     player.HideTipPopup();
     player.HideThemePopup();
-    if (!player.IsEditorMode) {
-        player.IsGameMode = false;
-        player.ChangeCurrentStageToLast();
-        player.ShowMenuCanvas();
-        player.ChangeSeletedWallSkin();
-        Instance<MenuManager>().RefreshCurrnetStageText();
-        Instance<MenuManager>().InitStageChapter();
+    // A test play goes back to the level editor, which shows no ads.
+    if (player.IsEditorMode) {
+        isPlayable = false;
+        Instance<ToolManager>().OnFinishedTestPlay();
+        return;
     }
+    player.IsGameMode = false;
+    player.ChangeCurrentStageToLast();
+    player.ShowMenuCanvas();
+    player.ChangeSeletedWallSkin();
+    Instance<MenuManager>().RefreshCurrnetStageText();
+    Instance<MenuManager>().InitStageChapter();
     if (player.currentStageNum > kMenuAdAfterStage) {
         AdManager& ads = Instance<AdManager>();
         if (ads.IsAdAvailableTimeStage()) ads.ShowInterstitialAd();
@@ -312,7 +318,13 @@ void GameMaster::OnClickedReturnKey() {
         Row(&UIManager::IsActivedEndPopup, &GameMaster::ReturnMenu),
         Row(&UIManager::IsActivedOptionPopup, &UIManager::HideOptionPopup),
     };
-    if (!CloseFirstOpen(kOrder)) OnClickedOptionButton();
+    if (CloseFirstOpen(kOrder)) return;
+    // A test play's back key is the designer's way back to the editor.
+    if (Instance<PlayerInfoManager>().IsEditorMode) {
+        ReturnMenu();
+    } else {
+        OnClickedOptionButton();
+    }
 }
 
 void GameMaster::OnClickedRewardAdButton() {

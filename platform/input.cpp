@@ -298,4 +298,8 @@ bool Input::GetBackKey() {
     return events.backKeyHeld() && !events.backKeyTaken();
 }
 
+bool Input::GetCommandKey(CommandKey key) {
+    return Engine::Get().events().commandKeyPressed(key);
+}
+
 }  // namespace qv

@@ -54,6 +54,9 @@ struct RawPointer {
     Vec2 wheel{};  // steps; y > 0 away from the user, x > 0 to the right
 };
 
+// Keys that stand for a command where there is a keyboard (the level editor's shortcuts).
+enum class CommandKey { PageUp, PageDown, Save };
+
 class EventSystem {
   public:
     // Pixels a press must travel before it counts as a drag.
@@ -76,11 +79,18 @@ class EventSystem {
         if (held) backLatched_ = true;
     }
     bool backKeyHeld() const { return backHeld_ || backLatched_; }
+    // A command key counts for the frame it was pressed in, however soon it was let go.
+    void PressCommandKey(CommandKey key) { commandKeys_ |= Bit(key); }
+    bool commandKeyPressed(CommandKey key) const { return (commandKeys_ & Bit(key)) != 0; }
     // The loop calls this once the frame's game code has run.
-    void EndFrame() { backLatched_ = false; }
+    void EndFrame() {
+        backLatched_ = false;
+        commandKeys_ = 0;
+    }
     // Nothing is queued, pressed or held: input leaves the next frame nothing to do.
     bool quiet() const {
-        return pending_.empty() && pendingText_.empty() && presses_.empty() && !backKeyHeld();
+        return pending_.empty() && pendingText_.empty() && presses_.empty() && !backKeyHeld() &&
+               commandKeys_ == 0;
     }
     // The key is held and a shown BackKeyTrap took it this frame.
     bool backKeyTaken() const { return backTaken_; }
@@ -156,12 +166,15 @@ class EventSystem {
     bool backWasHeld_ = false;  // at the last dispatch, so a trap acts once per press
     bool backTaken_ = false;
     bool backTrapped_ = false;  // a trap took the press that is held now
+    unsigned commandKeys_ = 0;  // pressed since the frame began, a bit for each CommandKey
     void TrapBackKey();
+    static constexpr unsigned Bit(CommandKey key) { return 1u << static_cast<unsigned>(key); }
 };
 
 // The game's view of the keys: the back key is Escape on a keyboard.
 struct Input {
     static bool GetBackKey();
+    static bool GetCommandKey(CommandKey key);
 };
 
 }  // namespace qv

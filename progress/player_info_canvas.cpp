@@ -95,7 +95,8 @@ void PlayerInfoManager::Update() {
     StartRoutine(this, "PlayBackKeyDelay", PlayBackKeyDelay());
     if (IsGameMode) {
         Instance<GameMaster>().OnClickedReturnKey();
-    } else {
+    } else if (!IsEditorMode) {
+        // The level editor has no menu behind it to go back to.
         Instance<MenuManager>().OnClickedReturnKey();
     }
 }

@@ -155,7 +155,15 @@ void PlayerInfoManager::Start() {
 void PlayerInfoManager::Init() {
     IsGameMode = false;
     isClickDelay = false;
-    if (IsEditorMode) return;
+    if (IsEditorMode) {
+        // The level editor reads no stored state (its store is a blank one of its own, so the sound is on);
+        // its test plays have the items a new player starts with, and the menu stands aside for it.
+        for (int n = 1; n <= iItemCount; ++n)
+            ItemCountRef(n) = kFirstLoginItemCount;
+        Instance<AudioManager>().Init();
+        Instance<MenuManager>().Init();
+        return;
+    }
 
     selectedWall = keys::SelectedWall.Read();
     selectedTile = keys::SelectedTile.Read();

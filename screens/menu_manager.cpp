@@ -124,7 +124,9 @@ void MenuManager::Init() {
     HideCrossPopup();
     HideStagePopup();
     SetDragThreshold();
-    if (const std::optional<int> stage = Launch::Get().playStage) {
+    if (Launch::Get().editorMode) {
+        StartRoutine(this, "PlayEditorStart", PlayEditorStart());
+    } else if (const std::optional<int> stage = Launch::Get().playStage) {
         StartRoutine(this, "PlayDesignerStart", PlayDesignerStart(*stage));
     } else {
         StartRoutine(this, "PlayLoadingProcess", PlayLoadingProcess());
@@ -132,6 +134,8 @@ void MenuManager::Init() {
 }
 
 void MenuManager::Start() {
+    // The level editor brings no service up.
+    if (Launch::Get().editorMode) return;
     push_->Register([this](const std::string& token) { OnTokenReceived(token); },
                     [this](const PushMessage& message) { OnMessageReceived(message); });
 }
@@ -256,8 +260,20 @@ Routine MenuManager::PlayDesignerStart(int stageNum) {
     StartGame();
 }
 
+// The level editor lies over the whole screen: the menu and its loading picture go, and the services stay
+// down (a test play shows no ads and sends no events).
+Routine MenuManager::PlayEditorStart() {
+    co_await NextFrame();
+    Instance<AudioManager>().PlayMainBgm();
+    objLoadingObj->SetActive(false);
+    imageLoadingBg->element()->SetActive(false);
+    ReleaseLoadingPictures();
+    Instance<PlayerInfoManager>().HideMenuCanvas();
+}
+
 bool MenuManager::IsLoading() const {
-    return IsRoutineRunning(this, "PlayLoadingProcess") || IsRoutineRunning(this, "PlayDesignerStart");
+    return IsRoutineRunning(this, "PlayLoadingProcess") || IsRoutineRunning(this, "PlayDesignerStart") ||
+           IsRoutineRunning(this, "PlayEditorStart");
 }
 
 void MenuManager::OnClickedStartGameButton() {

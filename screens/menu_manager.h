@@ -145,6 +145,8 @@ class MenuManager : public Behaviour, public SingleInstance<MenuManager> {
     Routine PrepareHiddenTexts();
     // --play N: the services come up and stage N starts at once, past the loading screen.
     Routine PlayDesignerStart(int stageNum);
+    // --editor: the level editor's scene; the menu stands aside for it.
+    Routine PlayEditorStart();
     Routine PlayStartGame();
 
     void InitTitleChar();

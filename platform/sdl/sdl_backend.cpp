@@ -270,6 +270,12 @@ bool SdlBackend::PollEvents(EventSystem& events) {
                     events.QueueReturn();
                 } else if (down && !e.key.repeat && key == SDLK_TAB) {
                     events.QueueTab();
+                } else if (down && key == SDLK_PAGEUP) {
+                    events.PressCommandKey(CommandKey::PageUp);  // repeats while held: a quick climb
+                } else if (down && key == SDLK_PAGEDOWN) {
+                    events.PressCommandKey(CommandKey::PageDown);
+                } else if (down && !e.key.repeat && key == SDLK_s && (e.key.keysym.mod & KMOD_CTRL)) {
+                    events.PressCommandKey(CommandKey::Save);
                 }
                 break;
             }

@@ -122,7 +122,7 @@ TEST_F(ScriptTest, BadLinesAndBadNumbersAreErrors) {
         {"wait 1e300", "wait wants seconds"},
         {"frames 99999999", "frames wants a count"},
         {"type Jo", "no text field is being edited"},
-        {"key up", "unknown key \"up\" (known: back, enter, backspace, tab)"},
+        {"key up", "unknown key \"up\" (known: back, enter, backspace, tab, pageup, pagedown, ctrl+s)"},
     };
     for (const auto& [line, error] : cases) {
         const nlohmann::json answer = Run(line);

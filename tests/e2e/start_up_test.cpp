@@ -82,7 +82,7 @@ TEST(StartUpTest, BadCommandLinesExitWithStatusTwoAndSayWhy) {
         {"--headless --script - --stage-db /nonexistent/stages.csv", "/nonexistent/stages.csv"},
         {"--headless --script - --lang ko/../en", "\"ko/../en\" is not a language code"},
         {"--headless --script " + dir.path().string(), "\"" + dir.path().string() + "\" is a folder"},
-        {"--editor", "the level editor is not built yet"},
+        {"--editor --play 3", "--editor and --play do not go together"},
     };
     for (const auto& [flags, message] : cases) {
         const ProgramRun run = test::RunProgram(flags, "", dir.path());
