@@ -1,6 +1,6 @@
 // The editor's verdict: how long the worker takes over a grid full on all fourteen layers (the most a
-// designer can paint) and over a typical stage of the game's database, and how soon it lets go of a full
-// grid's judging when the editor closes.
+// designer can paint), over a typical stage of the game's database and over a grid the solver cannot
+// decide, and how soon it lets go of a full grid's judging when the editor closes.
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +69,20 @@ void BM_VerdictBuiltInStage(benchmark::State& state) {
 }
 BENCHMARK(BM_VerdictBuiltInStage)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Budget: 20 ms. The worker is destroyed a while into a full grid's judging; a newer request stops an
+// Budget: 2 s. Fifteen stacks of nine, apart, and 32 types: the solver decides no deal, so every deal
+// spends its whole node budget, the slowest a grid of this size can be.
+void BM_VerdictUndecidedGrid(benchmark::State& state) {
+    rules::StageLayout layout;
+    layout.typeCount = 32;
+    for (int stack = 0; stack < 15; ++stack)
+        for (int layer = 1; layer <= 9; ++layer)
+            layout.cells.Set(rules::RegularCell(layer, 18 * (stack / 5) + 2 * (stack % 5)));
+    Judge(state, layout, 1);
+}
+BENCHMARK(BM_VerdictUndecidedGrid)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// Budget: 60 ms: the solver stops at once, but a heuristic round under way (up to 50 ms on a full grid)
+// plays on to its end. The worker is destroyed a while into a full grid's judging; a newer request stops an
 // older judging the same way, so this is also how late a stale judging lets go of the core.
 void BM_WorkerStopsAFullGrid(benchmark::State& state) {
     const rules::StageLayout layout = FullGrid();
