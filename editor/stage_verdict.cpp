@@ -40,7 +40,9 @@ std::optional<StageVerdict> JudgeStage(const rules::StageLayout& layout, int sta
         .stop = stop};
     for (int deal = 0; deal < options.deals; ++deal) {
         if (stopped()) return std::nullopt;
-        Random rand(options.seed + static_cast<uint64_t>(deal));  // the generator spreads neighbouring seeds
+        // Made from a seed, a generator touches nothing shared, so it may live on the worker's thread; it
+        // spreads neighbouring seeds over unrelated streams.
+        Random rand(options.seed + static_cast<uint64_t>(deal));
         const rules::DealtBoard board = rules::Deal(layout, stageNum, rand);
         const model::SolveResult solved = model::Solve(board, search);
         // A stop raised during the search makes its "unknown" meaningless.
