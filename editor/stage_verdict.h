@@ -51,7 +51,8 @@ std::optional<StageVerdict> JudgeStage(const rules::StageLayout& layout, int sta
                                        const StageVerdictOptions& options = {},
                                        const std::atomic<bool>* stop = nullptr);
 
-// The editor's one line for a verdict, and for the time it is being worked out.
+// The words beside the count: a verdict's, and those while it is worked out. Each fits two lines of 700
+// reference units at font size 26; a judged verdict, one.
 std::string VerdictText(const StageVerdict& verdict);
 inline constexpr const char* kJudgingText = "Judging ...";
 
