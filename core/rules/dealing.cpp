@@ -11,6 +11,8 @@ namespace {
 
 // The two start types are drawn among the first pictures.
 constexpr int kStartTypes = 5;
+// Every later stage's list opens with a triple of each start type.
+constexpr int kStartTriples = 2;
 
 // The first stage teaches with a fixed set: nine of type 0, nine of type 2, six of type 25.
 std::vector<int> FirstStageList() {
@@ -47,11 +49,20 @@ std::vector<int> MakeDealingList(int tileCount, int typeCount, int stageNum, Ran
     // A type count of 33 or 34 would run past the 32 types left in the pool; the cycle stays inside it.
     const int cycle = std::min(typeCount, static_cast<int>(pool.size()));
     int k = 0;
-    for (int triple = 2; triple < tileCount / kMatchCount; ++triple) {
+    for (int triple = kStartTriples; triple < tileCount / kMatchCount; ++triple) {
         list.insert(list.end(), kMatchCount, pool[static_cast<size_t>(k)]);
         k = k + 1 >= cycle ? 0 : k + 1;
     }
     return list;
+}
+
+int FewestTilesDealtWhole(int stageNum) {
+    return stageNum == 0 ? static_cast<int>(FirstStageList().size()) : kStartTriples * kMatchCount;
+}
+
+bool DealsInThrees(int tileCount, int stageNum) {
+    if (tileCount == 0) return true;  // nothing is dealt
+    return tileCount % kMatchCount == 0 && tileCount >= FewestTilesDealtWhole(stageNum);
 }
 
 DealtBoard Deal(const StageLayout& layout, int stageNum, Random& rand) {

@@ -24,6 +24,13 @@ void Shuffle(std::vector<int>& list, Random& rand);
 // game's order. The first stage (`stageNum` 0) has a fixed list of its own, whatever its record says.
 std::vector<int> MakeDealingList(int tileCount, int typeCount, int stageNum, Random& rand);
 
+// The fewest tiles a deal of stage `stageNum` gives out whole: with fewer, only part of the shuffled list is
+// dealt (three tiles get three of the two start triples' six entries; the first stage's list holds 24).
+int FewestTilesDealtWhole(int stageNum);
+// Whether every type of any deal of `tileCount` tiles comes in threes: the count is a multiple of three and
+// the whole list is dealt. The first stage's tiles beyond its 24 get type 0, so they come in threes too.
+bool DealsInThrees(int tileCount, int stageNum);
+
 struct DealtBoard {
     CellSet cells;
     std::array<int8_t, kCellCount> types{};  // -1 where no tile stands

@@ -2,6 +2,7 @@
 // stages mean nothing for real play.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -165,6 +166,11 @@ TEST(ModelSolver, ProvesAHopelessBoardAndAdmitsAnExhaustedBudget) {
     const SolveResult cut = Solve(board, {.nodeBudget = 3});
     EXPECT_EQ(cut.verdict, Verdict::kUnknown);
     EXPECT_EQ(cut.nodes, 3u);
+
+    const std::atomic<bool> stop{true};
+    const SolveResult stopped = Solve(board, {.stop = &stop});
+    EXPECT_EQ(stopped.verdict, Verdict::kUnknown);
+    EXPECT_EQ(stopped.nodes, 0u);
 }
 
 // The whole of layer 1, nothing covering anything, dealt with twenty types.

@@ -62,7 +62,8 @@ int Partners(const RoundModel& round, int cell) {
 
 class Search {
   public:
-    Search(const RoundModel& start, uint64_t budget) : budget_(budget) {
+    Search(const RoundModel& start, const SolverOptions& options)
+        : budget_(options.nodeBudget), stop_(options.stop) {
         levels_.reserve(static_cast<size_t>(start.LeftCount()) + 1);
         levels_.push_back(start);
     }
@@ -79,7 +80,8 @@ class Search {
     };
 
     bool Dfs() {
-        if (nodes_ >= budget_) {
+        // The flag only ends the search, it guards no data: a relaxed load is enough.
+        if (nodes_ >= budget_ || (stop_ && stop_->load(std::memory_order_relaxed))) {
             exhausted_ = true;
             return false;
         }
@@ -131,6 +133,7 @@ class Search {
     }
 
     uint64_t budget_;
+    const std::atomic<bool>* stop_;
     uint64_t nodes_ = 0;
     bool exhausted_ = false;
     std::vector<RoundModel> levels_;
@@ -150,7 +153,7 @@ SolveResult Solve(const RoundModel& round, const SolverOptions& options) {
         result.verdict = round.State() == Outcome::kWon ? Verdict::kWinnable : Verdict::kUnwinnable;
         return result;
     }
-    Search search(round, options.nodeBudget);
+    Search search(round, options);
     if (search.Run()) {
         result.verdict = Verdict::kWinnable;
         result.picks = search.TakePicks();

@@ -2,6 +2,7 @@
 // Depth-first search with full knowledge of a dealt board: a pick order that wins, a proof that none does,
 // or "unknown" once the node budget runs out.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,8 @@ enum class Verdict { kWinnable, kUnwinnable, kUnknown };
 
 struct SolverOptions {
     uint64_t nodeBudget = 2'000'000;
+    // Another thread may raise it to end the search early; the verdict is then "unknown".
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct SolveResult {

@@ -1,6 +1,7 @@
 // The deal: which types a stage gets, in which order the generator is drawn, and where the types go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -73,6 +74,34 @@ TEST(Dealing, ListIsShuffledTwiceAndGivenOutLayersFirstThenSpecial) {
     for (size_t i = 0; i < dealOrder.size(); ++i)
         EXPECT_EQ(board.types[dealOrder[i]], list[i]) << i;
     EXPECT_EQ(board.tileCount, 6);
+}
+
+// Whether a deal of `tiles` on stage `stageNum` came out with every type in threes.
+bool DealtInThrees(int tiles, int stageNum, uint64_t seed) {
+    StageLayout layout;
+    for (int cell = 0; cell < tiles; ++cell)
+        layout.cells.Set(cell);
+    layout.typeCount = 9;
+    Random rand(seed);
+    const DealtBoard board = Deal(layout, stageNum, rand);
+    std::map<int, int> counts;
+    layout.cells.ForEach([&](int cell) { ++counts[board.types[cell]]; });
+    return std::all_of(counts.begin(), counts.end(), [](const auto& count) { return count.second % 3 == 0; });
+}
+
+// The rule against real deals: where it promises threes every seed keeps the promise, and where it does
+// not, some seed breaks a three.
+TEST(Dealing, DealsInThreesAgreesWithTheDeals) {
+    for (int stageNum : {0, 1, 37}) {
+        for (int tiles = 0; tiles <= 60; ++tiles) {
+            bool always = true;
+            for (uint64_t seed = 0; seed < 30; ++seed)
+                always = always && DealtInThrees(tiles, stageNum, seed);
+            EXPECT_EQ(DealsInThrees(tiles, stageNum), always) << tiles << " tiles on stage " << stageNum;
+        }
+    }
+    EXPECT_EQ(FewestTilesDealtWhole(0), 24);
+    EXPECT_EQ(FewestTilesDealtWhole(5), 6);
 }
 
 }  // namespace
