@@ -38,6 +38,7 @@ void ToolManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(objSavedText));
     f.Ref(QV_FIELD(objToolPanel));
     f.Ref(QV_FIELD(textToolMessage));
+    f.Ref(QV_FIELD(textVerdict));
 
     f.Handler(QV_OPERATION(ToolManager, OnClickedLayerUpButton));
     f.Handler(QV_OPERATION(ToolManager, OnClickedLayerDownButton));
@@ -48,6 +49,7 @@ void ToolManager::ListFields(Fields& f) {
     f.Handler(QV_OPERATION(ToolManager, OnClickedStageDownButton));
     f.Handler(QV_OPERATION(ToolManager, OnClickedSaveButton));
     f.Handler(QV_OPERATION(ToolManager, OnClickedGameStartButton));
+    f.Handler(QV_OPERATION(ToolManager, OnEndEditTileType));
 }
 
 void ToolManager::WriteState(nlohmann::json& out) {
@@ -78,6 +80,7 @@ void ToolManager::Init() {
 }
 
 void ToolManager::Update() {
+    ShowVerdict();
     if (IsShownToolUI()) HandleKeys();
 }
 

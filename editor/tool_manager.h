@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/stage_verdict.h"
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -82,6 +83,8 @@ class ToolManager : public Behaviour, public SingleInstance<ToolManager> {
     void ShowSavedText();
     void RefreshStageNumText();
     void RefreshTypeCountText();
+    // The type field's end of edit: the verdict follows the new number.
+    void OnEndEditTileType();
     int GetStageNum() const { return currentStageNum; }
     int GetTypeCount(int /*stage*/) const { return currentTypeCountNum; }
     std::filesystem::path StageFilePath() const;
@@ -107,6 +110,8 @@ class ToolManager : public Behaviour, public SingleInstance<ToolManager> {
     Element* objToolPanel = nullptr;
     // What the designer must know about the file: missing, unreadable, kept aside, not saved.
     Text* textToolMessage = nullptr;
+    // Whether the grid as it stands can be won, worked out off the main thread.
+    Text* textVerdict = nullptr;
 
   private:
     Routine PlayNotice(Element* notice);
@@ -117,11 +122,15 @@ class ToolManager : public Behaviour, public SingleInstance<ToolManager> {
     // The type field's number clamped to 1..32 and written back; none when it holds no number.
     std::optional<int> ReadTypeField();
     void HandleKeys();
+    // Asks for the verdict of the grid as it stands; an older one still being worked out is dropped.
+    void RequestVerdict();
+    void ShowVerdict();
 
     // Why the file cannot be read; saving waits until it can.
     std::string unreadable_;
     // The file held pieces the reader left out: the first save keeps the old file first.
     bool keepOldOnSave_ = false;
+    StageVerdictWorker verdict_;
 };
 
 }  // namespace qv

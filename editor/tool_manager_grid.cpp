@@ -102,6 +102,8 @@ void ToolManager::RefreshTileCount() {
 void ToolManager::RefreshTileCountText() {
     inputTileNum->SetTextWithoutNotify(std::to_string(totalTileCount));
     inputTileNum->textElement->color = totalTileCount % 3 == 0 ? kCountInThrees : kCountNotInThrees;
+    // Every change of the grid comes by here.
+    RequestVerdict();
 }
 
 void ToolManager::OnClickedClearLayerButton() {

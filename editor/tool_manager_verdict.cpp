@@ -1,0 +1,32 @@
+// The verdict beside the count: whether the grid as it stands can be won, dealt and played off the main
+// thread while the designer goes on editing.
+
+#include <algorithm>
+
+#include "editor/tool_manager.h"
+#include "platform/ui.h"
+
+namespace qv {
+
+void ToolManager::RequestVerdict() {
+    rules::StageLayout layout;
+    for (int layer = 1; layer <= iLayerCount; ++layer)
+        for (int cell = 0; cell < iArrayLayerLength; ++cell)
+            if (arrayTilesMapLayer[layer - 1][cell]) layout.cells.Set(rules::RegularCell(layer, cell));
+    // The type field as typed, clamped as a save or a start will clamp it; what it holds is not touched.
+    const std::optional<int> typed = FieldNumber(inputTileType);
+    layout.typeCount = std::clamp(typed.value_or(currentTypeCountNum), 1, rules::kEditorTypeCount);
+    verdict_.Request(layout, currentStageNum);
+    textVerdict->SetText(kJudgingText);
+}
+
+void ToolManager::ShowVerdict() {
+    if (const std::optional<StageVerdict> verdict = verdict_.Poll())
+        textVerdict->SetText(VerdictText(*verdict));
+}
+
+void ToolManager::OnEndEditTileType() {
+    RequestVerdict();
+}
+
+}  // namespace qv
