@@ -1,5 +1,6 @@
 #include "tools/stageconv/stageconv.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
