@@ -26,8 +26,9 @@ struct Converted {
 };
 
 // `record`, of `from`'s length, in the other kind's form: the layer characters as they are, an empty special
-// layer added or an empty one left out, and the type count as `from` reads it. That keeps the type
-// character whenever the other kind holds its count; a game record of 33 or 34 types is refused.
+// layer added or an empty one left out, and the type count as `from` reads it, which keeps the type
+// character whenever the other kind holds that count. An editor record always converts; a game record with
+// a special tile or with 33 or 34 types is refused.
 Converted ConvertRecord(std::string_view record, RecordKind from);
 
 // A whole list, or nothing: one refusal for each record that cannot cross, naming its stage number.

@@ -114,16 +114,14 @@ PutResult PutStage(const StageFile& editor, int editorStage, const StageFile& da
                 database.name + " has no stage " + std::to_string(stage) +
                     " to replace: " + StagesHeld(database.records.size()) + ", and stage " +
                     std::to_string(database.records.size()) + " appends one"};
-    Converted converted = ConvertRecord(editor.records[from], RecordKind::kEditor);
-    if (!converted.record)
-        return {std::nullopt, false,
-                editor.name + ": stage " + std::to_string(editorStage) + " " + converted.refusal};
+    // An editor record always fits the game's.
+    std::string record = *ConvertRecord(editor.records[from], RecordKind::kEditor).record;
     std::vector<std::string> records(database.records.begin(), database.records.end());
     const bool appended = to == records.size();
     if (appended)
-        records.push_back(std::move(*converted.record));
+        records.push_back(std::move(record));
     else
-        records[to] = std::move(*converted.record);
+        records[to] = std::move(record);
     return {std::move(records), appended, {}};
 }
 
