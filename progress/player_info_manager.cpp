@@ -160,6 +160,10 @@ void PlayerInfoManager::Init() {
         // its test plays have the items a new player starts with, and the menu stands aside for it.
         for (int n = 1; n <= iItemCount; ++n)
             ItemCountRef(n) = kFirstLoginItemCount;
+        // The round's pause popup shows a new player's picture and name.
+        userId = DefaultUserId(DataMaster::LanguageOf(System::GetSystemLanguage()));
+        SetUserIdText();
+        ChangeSelectedProfile();
         Instance<AudioManager>().Init();
         Instance<MenuManager>().Init();
         return;
