@@ -153,6 +153,15 @@ std::optional<int> ToolManager::ReadTypeField() {
 }
 
 bool ToolManager::SaveStage() {
+    // The record goes to the stage the field names, loaded or only typed: a number typed and saved is
+    // "save as", and one past the end goes to the next free index.
+    const std::optional<int> n = FieldNumber(inputStageNum);
+    if (!n) return false;
+    if (*n < 0) {
+        ShowErrorText();
+        RefreshStageNumText();
+        return false;
+    }
     std::string record;
     record.reserve(static_cast<size_t>(rules::kEditorRecordLength));
     for (const LayerMap& map : arrayTilesMapLayer)
@@ -162,6 +171,7 @@ bool ToolManager::SaveStage() {
     if (!t) return false;
     record += static_cast<char>(kTypeCountCharBase + *t);
 
+    currentStageNum = *n;
     if (static_cast<size_t>(currentStageNum) < listStageDB.size()) {
         listStageDB[static_cast<size_t>(currentStageNum)] = std::move(record);
     } else {
@@ -169,7 +179,6 @@ bool ToolManager::SaveStage() {
         listStageDB.push_back(std::move(record));
         currentStageNum = static_cast<int>(listStageDB.size()) - 1;
     }
-    // A number typed but not loaded is not where the record went: the field shows where it did.
     RefreshStageNumText();
     return true;
 }

@@ -97,25 +97,26 @@ TEST_F(ToolFileTest, StageUpPastTheLastRecordGivesAnEmptyGridThatSavesAtTheEnd) 
     EXPECT_EQ(tool().inputStageNum->text(), "3");
 }
 
-TEST_F(ToolFileTest, ANumberFarPastTheEndSavesAtTheNextFreeIndex) {
+TEST_F(ToolFileTest, ANumberTypedAndSavedNamesTheStageSavedTo) {
     Open(Join({EditorRecord({0}), EditorRecord({1}), EditorRecord({2})}));
-    TypeInto(tool().inputStageNum, "10");
-    tool().OnClickedChangeStageNumButton();
-    EXPECT_EQ(tool().currentStageNum, 10);
     TapCell(2, 5);
+    // Far past the end: the next free index.
+    TypeInto(tool().inputStageNum, "10");
     tool().OnClickedSaveButton();
     EXPECT_EQ(tool().listStageDB.size(), 4u);
     EXPECT_EQ(tool().currentStageNum, 3);
     EXPECT_EQ(tool().inputStageNum->text(), "3");
-}
-
-TEST_F(ToolFileTest, ANumberTypedButNotLoadedDoesNotMisleadTheSave) {
-    Open(Join({EditorRecord({0}), EditorRecord({1})}));
-    TypeInto(tool().inputStageNum, "7");
+    // Within the list: that stage, as "save as" does.
+    TypeInto(tool().inputStageNum, "1");
     tool().OnClickedSaveButton();
-    // The record went to the stage in the editor, and the field says so.
-    EXPECT_EQ(tool().listStageDB.size(), 2u);
-    EXPECT_EQ(tool().inputStageNum->text(), "0");
+    EXPECT_EQ(tool().listStageDB[1], tool().listStageDB[3]);
+    EXPECT_EQ(tool().currentStageNum, 1);
+    // Below 0: no stage, no save.
+    TypeInto(tool().inputStageNum, "-2");
+    tool().OnClickedSaveButton();
+    EXPECT_TRUE(tool().objErrorText->activeSelf());
+    EXPECT_EQ(tool().inputStageNum->text(), "1");
+    EXPECT_EQ(tool().listStageDB.size(), 4u);
 }
 
 TEST_F(ToolFileTest, ANegativeOrNonNumberNamesNoRecord) {
