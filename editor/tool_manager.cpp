@@ -26,6 +26,8 @@ void ToolManager::ListFields(Fields& f) {
         f.BoundChildren("arrayTilePreviewLayer" + n, arrayTilePreviewLayer[layer - 1], iArrayLayerLength);
     }
     f.Numbered(QV_FIELD(objTilesLayerFrame), "objTilesLayer", "Frame", iLayerCount);
+    f.Bound(QV_FIELD(objTilesBelow));
+    f.BoundChildren(QV_FIELD(arrayTilesBelow), iArrayLayerLength);
     f.Value(QV_FIELD(currentLayerNum));
     f.Value(QV_FIELD(totalTileCount));
     f.Ref(QV_FIELD(inputLayerNum));

@@ -94,6 +94,9 @@ class ToolManager : public Behaviour, public SingleInstance<ToolManager> {
     std::array<LayerMap, iLayerCount> arrayTilesMapLayer{};
     std::array<std::vector<Element*>, iLayerCount> arrayTilePreviewLayer;
     std::vector<Element*> objTilesLayerFrame;
+    // The layer under the edited one, shown as a mark where each of its tiles stands.
+    Element* objTilesBelow = nullptr;
+    std::vector<Element*> arrayTilesBelow;
     int currentLayerNum = 1;
     int totalTileCount = 0;
     InputField* inputLayerNum = nullptr;
@@ -122,6 +125,7 @@ class ToolManager : public Behaviour, public SingleInstance<ToolManager> {
     // The type field's number clamped to 1..32 and written back; none when it holds no number.
     std::optional<int> ReadTypeField();
     void HandleKeys();
+    void RefreshTilesBelow();
     // Asks for the verdict of the grid as it stands; an older one still being worked out is dropped.
     void RequestVerdict();
     void ShowVerdict();

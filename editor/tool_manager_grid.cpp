@@ -90,6 +90,16 @@ void ToolManager::RefreshLayerTiles() {
             arrayTilePreviewLayer[layer - 1][cell]->SetActive(set);
         }
     }
+    RefreshTilesBelow();
+}
+
+void ToolManager::RefreshTilesBelow() {
+    const int below = currentLayerNum - 1;
+    objTilesBelow->SetActive(IsLayer(below));
+    if (!IsLayer(below)) return;
+    objTilesBelow->rect.anchoredPosition = below % 2 == 1 ? kOddLayerPlace : kEvenLayerPlace;
+    for (int cell = 0; cell < iArrayLayerLength; ++cell)
+        arrayTilesBelow[cell]->SetActive(arrayTilesMapLayer[below - 1][cell]);
 }
 
 void ToolManager::RefreshTileCount() {
@@ -124,6 +134,7 @@ void ToolManager::ClearTileLayer(int layer) {
             arrayTilePreviewLayer[layer - 1][cell]->SetActive(false);
             --totalTileCount;
         }
+        if (layer == currentLayerNum - 1) RefreshTilesBelow();
     }
     RefreshTileCountText();
 }

@@ -111,6 +111,24 @@ TEST_F(ToolGridTest, ATileMayStandOnTheTopLayerOverNothing) {
     EXPECT_EQ(&tool().GetArrayMap(0, 14), &tool().arrayTilesMapLayer[13]);
 }
 
+TEST_F(ToolGridTest, TheLayerUnderTheEditedOneShowsWhereItsTilesStand) {
+    TapCell(1, 10);
+    TapCell(1, 20);
+    EXPECT_FALSE(tool().objTilesBelow->activeSelf());  // nothing lies under layer 1
+    tool().OnClickedLayerUpButton();
+    ASSERT_TRUE(tool().objTilesBelow->activeSelf());
+    EXPECT_EQ(tool().objTilesBelow->rect.anchoredPosition, ToolManager::kOddLayerPlace);
+    for (int cell = 0; cell < 90; ++cell)
+        EXPECT_EQ(tool().arrayTilesBelow[cell]->activeSelf(), cell == 10 || cell == 20) << cell;
+    // Edits of the layer shown leave the marks alone; clearing the layer under it takes them away.
+    TapCell(2, 10);
+    EXPECT_FALSE(tool().arrayTilesBelow[11]->activeSelf());
+    tool().OnClickedClearAllButton();
+    EXPECT_FALSE(tool().arrayTilesBelow[10]->activeSelf());
+    tool().OnClickedLayerUpButton();
+    EXPECT_EQ(tool().objTilesBelow->rect.anchoredPosition, ToolManager::kEvenLayerPlace);
+}
+
 // The designer sees a layer where the board will put it: every cell, on every layer, stands where its board
 // cell does, in the editor's larger units.
 TEST_F(ToolGridTest, CellsStandAsTheBoardsCellsDo) {
