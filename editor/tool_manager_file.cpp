@@ -55,7 +55,8 @@ void ToolManager::LoadDBText() {
             listStageDB = std::move(read.records);
             if (keepOldOnSave_)
                 ShowMessage(std::string(kStageFileName) + " holds " + std::to_string(read.droppedPieces) +
-                            " piece(s) that are no editor record: the first save keeps the old file as " +
+                            (read.droppedPieces == 1 ? " piece that is" : " pieces that are") +
+                            " no editor record: the first save keeps the old file as " +
                             std::string(kStageFileName) + ".bak");
             else
                 ShowMessage("");
