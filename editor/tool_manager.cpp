@@ -38,6 +38,7 @@ void ToolManager::ListFields(Fields& f) {
     f.Ref(QV_FIELD(inputTileType));
     f.Ref(QV_FIELD(objErrorText));
     f.Ref(QV_FIELD(objSavedText));
+    f.Ref(QV_FIELD(objUnsavedText));
     f.Ref(QV_FIELD(objToolPanel));
     f.Ref(QV_FIELD(textToolMessage));
     f.Ref(QV_FIELD(textVerdict));
@@ -102,6 +103,10 @@ void ToolManager::HideToolUI() {
 
 bool ToolManager::IsShownToolUI() const {
     return objToolPanel->rect.anchoredPosition.x != fToolUIAway;
+}
+
+void ToolManager::SetEdited(bool edited) {
+    objUnsavedText->SetActive(edited);
 }
 
 void ToolManager::ShowMessage(const std::string& text) {

@@ -109,6 +109,8 @@ class ToolManager : public Behaviour, public SingleInstance<ToolManager> {
     InputField* inputTileType = nullptr;
     Element* objErrorText = nullptr;
     Element* objSavedText = nullptr;
+    // Shown while the grid holds edits that a load would lose.
+    Element* objUnsavedText = nullptr;
 
     Element* objToolPanel = nullptr;
     // What the designer must know about the file: missing, unreadable, kept aside, not saved.
@@ -126,6 +128,7 @@ class ToolManager : public Behaviour, public SingleInstance<ToolManager> {
     std::optional<int> ReadTypeField();
     void HandleKeys();
     void RefreshTilesBelow();
+    void SetEdited(bool edited);
     // Asks for the verdict of the grid as it stands; an older one still being worked out is dropped.
     void RequestVerdict();
     void ShowVerdict();

@@ -87,6 +87,7 @@ void ToolManager::LoadStage() {
         // Past the last record: an empty grid to lay a new stage out on, saved at the end of the list.
         ShowErrorText();
         ClearAllLayer();
+        SetEdited(false);
         return;
     }
     RefreshStageNumText();
@@ -106,6 +107,7 @@ void ToolManager::LoadStage() {
     RefreshLayerTiles();
     RefreshTileCount();
     RefreshTileCountText();
+    SetEdited(false);
 }
 
 void ToolManager::OnClickedChangeStageNumButton() {
@@ -192,6 +194,7 @@ bool ToolManager::SaveDBText() {
         ShowMessage("Not saved: " + save.problem);
         return false;
     }
+    SetEdited(false);
     if (!save.backup.empty()) {
         keepOldOnSave_ = false;
         ShowMessage("The old file, with the pieces the editor could not read, is kept as " +

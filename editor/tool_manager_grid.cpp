@@ -54,6 +54,7 @@ void ToolManager::OnClickedToolTile(int layer, int cell) {
             --totalTileCount;
         }
         arrayTilePreviewLayer[layer - 1][cell]->SetActive(entry);
+        SetEdited(true);
     }
     RefreshTileCountText();
 }
@@ -133,6 +134,7 @@ void ToolManager::ClearTileLayer(int layer) {
             arrayTilesLayer[layer - 1][cell]->UnMarkTile();
             arrayTilePreviewLayer[layer - 1][cell]->SetActive(false);
             --totalTileCount;
+            SetEdited(true);
         }
         if (layer == currentLayerNum - 1) RefreshTilesBelow();
     }

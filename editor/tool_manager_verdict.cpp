@@ -26,6 +26,7 @@ void ToolManager::ShowVerdict() {
 }
 
 void ToolManager::OnEndEditTileType() {
+    SetEdited(true);
     RequestVerdict();
 }
 

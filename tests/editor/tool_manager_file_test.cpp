@@ -142,6 +142,24 @@ TEST_F(ToolFileTest, ANegativeOrNonNumberNamesNoRecord) {
     }
 }
 
+TEST_F(ToolFileTest, EditsNotInTheFileAreMarkedUntilSavedOrLoadedOver) {
+    Open(Join({EditorRecord({0}), EditorRecord({1})}));
+    EXPECT_FALSE(tool().objUnsavedText->activeSelf());
+    TapCell(1, 5);
+    EXPECT_TRUE(tool().objUnsavedText->activeSelf());
+    tool().OnClickedSaveButton();
+    EXPECT_FALSE(tool().objUnsavedText->activeSelf());
+    tool().OnClickedClearLayerButton();
+    EXPECT_TRUE(tool().objUnsavedText->activeSelf());
+    tool().OnClickedStageUpButton();
+    EXPECT_FALSE(tool().objUnsavedText->activeSelf());
+    tool().OnClickedStageUpButton();  // past the end: a new, empty grid
+    EXPECT_FALSE(tool().objUnsavedText->activeSelf());
+    TypeInto(tool().inputTileType, "4");
+    tool().OnEndEditTileType();
+    EXPECT_TRUE(tool().objUnsavedText->activeSelf());
+}
+
 TEST_F(ToolFileTest, EditorRecordsAreKeptAndAGameRecordIsLoggedAndLeftOut) {
     Open(Join({EditorRecord({0}), GameRecord(), EditorRecord({1})}));
     EXPECT_EQ(tool().listStageDB.size(), 2u);
