@@ -20,7 +20,7 @@ constexpr long kSweepFrames = 120;
 // Large textures of pictures that can read their files again (a background, a chapter's picture) are kept,
 // unshown, up to this many bytes together; smaller ones (a popup's) always are.
 constexpr size_t kLargeTextureBytes = 512u << 10;
-constexpr size_t kUnusedLargeTextureBytes = 4u << 20;
+constexpr size_t kUnusedLargeTextureBytes = 2u << 20;
 // Frames a shrunken text's size must hold before it is drawn anew at that size, and frames a picture's drawn
 // size must hold before a copy fitted to it is made (a tile scaled by a tween never gets one).
 constexpr int kSettleFrames = 30;

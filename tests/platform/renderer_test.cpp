@@ -657,7 +657,7 @@ TEST_F(DrawListTest, APictureThatLetItsPixelsGoKeepsItsTextureWhileUnshown) {
 }
 
 // Large pictures shown once each and then left (a player going through the chapters' pictures) do not all
-// keep their textures: past a budget of a few megabytes the least lately shown go, and one shown again reads
+// keep their textures: past a budget of two megabytes the least lately shown go, and one shown again reads
 // its file again. Small ones (a popup's) keep theirs, as the test above shows.
 TEST_F(DrawListTest, PicturesLeftUnshownKeepTheirTexturesOnlyWithinABudget) {
     test::TempDir dir;
@@ -682,7 +682,7 @@ TEST_F(DrawListTest, PicturesLeftUnshownKeepTheirTexturesOnlyWithinABudget) {
     image.element()->SetActive(false);
     for (int frame = 0; frame < 1000; ++frame)
         Batches(root);
-    EXPECT_EQ(tree_->pictureCount(), 2u);  // 2.9 MB kept, the last two shown
+    EXPECT_EQ(tree_->pictureCount(), 1u);  // 1.4 MB kept, the last shown
 
     image.SetSprite(pictures.front());
     image.element()->SetActive(true);

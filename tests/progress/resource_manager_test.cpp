@@ -112,7 +112,7 @@ TEST(ResourceManagerTest, HoldsEveryWallAndTheGiftSkinsPreviewsNotYetDecoded) {
     for (int wall = 0; wall < ResourceManager::kWallCount; ++wall)
         walls.push_back("wall_" + std::to_string(wall));
     for (const Table& table :
-         {Table{resources.spriteBGSkin, walls, 600, 800},
+         {Table{resources.spriteBGSkin, walls, 450, 600},
           Table{
               resources.spriteTileMain, {"skin_preview_1", "skin_preview_2", "skin_preview_4"}, 370, 460}}) {
         ASSERT_EQ(table.pictures.size(), table.names.size());

@@ -73,14 +73,14 @@ void writeChapterSheet(const std::string& imagesDir, const std::string& sheetPat
     writeSheet(imagesDir, entries, 4, kChapterWidth / 2, kChapterHeight / 2, sheetPath);
 }
 
-// A quarter of the drawn size: the walls side by side as the list shows them, then the patterns.
+// A quarter of the designed size: the walls side by side as the list shows them, then the patterns.
 void writeWallSheet(const std::string& imagesDir, const std::string& sheetPath) {
     std::vector<Entry> entries;
     for (int i = 0; i < kWallCount; ++i)
         entries.push_back({"wall_" + std::to_string(i), "WALL " + std::to_string(i)});
     for (int i = 0; i < kPatternCount; ++i)
         entries.push_back({"pattern_" + std::to_string(i), "PATTERN " + std::to_string(i)});
-    writeSheet(imagesDir, entries, 7, kWallWidth / 4, kWallHeight / 4, sheetPath);
+    writeSheet(imagesDir, entries, 7, kWallDesignWidth / 4, kWallDesignHeight / 4, sheetPath);
 }
 
 // At the size the profile popup shows them.

@@ -36,9 +36,11 @@ Family chapterArt();
 // The daily bonus: the day cards, the veil, the claimed stamp, the claim glow and the menu's calendar icon.
 Family dailyArt();
 // The walls wall_0 .., drawn at 3 : 4 (the game shows them at 1800 : 2400, scaled) and no larger than
-// their memory allows, with a small copy of each, wall_thumb_0 .., for the theme popup's list.
-constexpr int kWallCount = 25, kWallWidth = 600, kWallHeight = 800, kWallThumbWidth = 150,
-              kWallThumbHeight = 200;
+// their memory allows, with a small copy of each, wall_thumb_0 .., for the theme popup's list. They are
+// designed at kWallDesignWidth x kWallDesignHeight and shrunk to their stored size: soft gradients and a
+// faint motif lose nothing a player sees, and a wall's texture takes 1.0 MB instead of 1.8 MB.
+constexpr int kWallCount = 25, kWallDesignWidth = 600, kWallDesignHeight = 800, kWallWidth = 450,
+              kWallHeight = 600, kWallThumbWidth = 150, kWallThumbHeight = 200;
 Family wallArt();
 // The theme popup's pictures: a preview of each tile skin (skin_preview_0 .. 4), one per pattern
 // (pattern_0 .. 9) and the theme button's icon.

@@ -58,15 +58,15 @@ const std::vector<Wall>& walls() {
 }
 
 Canvas drawWall(const Wall& wall) {
-    Canvas c(kWallWidth, kWallHeight);
-    const float w = kWallWidth, h = kWallHeight;
+    Canvas c(kWallDesignWidth, kWallDesignHeight);
+    const float w = kWallDesignWidth, h = kWallDesignHeight;
     fillAll(c, verticalGradient(0, h, {{0, wall.top}, {0.5f, wall.middle}, {1, wall.bottom}}));
     const Vec centre{w * 0.5f, h * 0.42f};
     fillAll(c, radialGradient(centre, h * 0.5f, {{0, rgb(0xFFFFFF, 0.12f)}, {1, rgb(0xFFFFFF, 0)}}));
     // Checks are a whole area each, the other motifs thin lines: the area gets a fainter tone.
     const float strength = wall.motif == Motif::Checks ? 0.035f : 0.07f;
     fill(c,
-         shapeMask(kWallWidth, kWallHeight,
+         shapeMask(kWallDesignWidth, kWallDesignHeight,
                    [&](Vec p) { return motifDistance(wall.motif, wall.pitch, p, centre); }),
          rgb(0xFFFFFF, strength));
     fillAll(c, radialGradient(centre, h * 0.7f, {{0.45f, rgb(0x0A0F24, 0)}, {1, rgb(0x0A0F24, 0.3f)}}));
@@ -81,7 +81,9 @@ Family wallArt() {
     Family family;
     for (size_t i = 0; i < walls().size(); ++i) {
         const std::string n = std::to_string(i);
-        family.push_back({"wall_" + n, [i](const Fonts&) { return drawWall(walls()[i]); }});
+        family.push_back({"wall_" + n, [i](const Fonts&) {
+                              return resized(drawWall(walls()[i]), kWallWidth, kWallHeight);
+                          }});
         family.push_back({"wall_thumb_" + n, [i](const Fonts&) {
                               return resized(drawWall(walls()[i]), kWallThumbWidth, kWallThumbHeight);
                           }});
