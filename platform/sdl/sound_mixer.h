@@ -1,7 +1,7 @@
 #pragma once
 // What the sound device plays, mixed into the buffer SDL's audio thread asks for: one music stream under the
 // effect voices. Each sound is added at its volume with saturation (SDL_MixAudioFormat), music first, then
-// the voices in slot order.
+// the voices in slot order. Volumes are SDL's 0..SDL_MIX_MAXVOLUME.
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,6 @@ namespace qv::sdl {
 
 class SoundMixer {
   public:
-    // Volumes are SDL's 0..SDL_MIX_MAXVOLUME.
     explicit SoundMixer(const SDL_AudioSpec& device) : format_(device.format), silence_(device.silence) {}
 
     // The tune to play from now on, nullptr for none; returns the one it replaces, for the caller to close
