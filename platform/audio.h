@@ -1,6 +1,6 @@
 #pragma once
 // Sound output: one looping music player and effect players that play a clip once, over a device that
-// is SDL_mixer in the window build and a silent recorder in headless runs (and wherever no sound card
+// is SDL's audio in the window build and a silent recorder in headless runs (and wherever no sound card
 // opens).
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace qv {
 
-// A sound by name: the device loads <asset dir>/audio/<name>.wav (else .ogg) on first use. A name is
+// A sound by name: the device loads <asset dir>/audio/<name>.wav (16-bit PCM) on first use. A name is
 // letters, digits, '_' and '-' only; any other name plays nothing. The empty clip is no sound.
 struct AudioClip {
     AudioClip() = default;
@@ -71,7 +71,7 @@ class SilentAudio : public AudioDevice {
 };
 
 std::unique_ptr<AudioDevice> MakeSilentAudio();
-// SDL_mixer on the default sound device; without one (no sound card, a server) the silent device, and
+// SDL's default sound device; without one (no sound card, a server) the silent device, and
 // one line on stderr saying so.
 std::unique_ptr<AudioDevice> MakeSdlAudio();
 

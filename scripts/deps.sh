@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev
     libsqlite3-dev nlohmann-json3-dev
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )

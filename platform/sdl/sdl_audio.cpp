@@ -1,21 +1,21 @@
-// The SDL_mixer device: music as one Mix_Music stream, effects as chunks on mixer channels.
+// The sound device on SDL's own audio: effects loaded whole once, tunes streamed from their files, mixed
+// on SDL's audio thread by a SoundMixer that the game's calls change only while they hold the device's lock.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 #include <SDL.h>
 #include <dlfcn.h>
 
 #include "platform/audio.h"
 #include "platform/files.h"
-#include "platform/sdl/mixer_library.h"
+#include "platform/sdl/sound_mixer.h"
+#include "platform/sdl/wav_stream.h"
 
 namespace qv {
 
@@ -23,22 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFirstChannels = 16;
-constexpr int kMostChannels = 64;
-
 fs::path AudioDir() {
     return Files::AssetDir() / "audio";
-}
-
-// The clip's file, .wav before .ogg; empty when there is neither.
-fs::path ClipFile(const std::string& name) {
-    const fs::path dir = AudioDir();
-    std::error_code ec;
-    for (const char* extension : {".wav", ".ogg"}) {
-        fs::path file = dir / (name + extension);
-        if (fs::is_regular_file(file, ec)) return file;
-    }
-    return {};
 }
 
 // Clip names come from scene files; only a plain name may become part of a path.
@@ -53,91 +39,122 @@ bool IsPlainName(const std::string& name) {
 }
 
 int MixVolume(float volume) {
-    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(volume * SDL_MIX_MAXVOLUME));
 }
+
+// Holds the device's lock for one change to what the audio thread mixes.
+class AudioLock {
+  public:
+    explicit AudioLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~AudioLock() { SDL_UnlockAudioDevice(device_); }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
 
 class SdlAudio : public AudioDevice {
   public:
-    explicit SdlAudio(const sdl::MixerLibrary& mix)
-        : mix_(mix), channelHandles_(static_cast<size_t>(mix_.AllocateChannels(kFirstChannels)), 0) {}
+    // Opens the default device; `opened` is false, with SDL's reason in SDL_GetError, when none opens.
+    explicit SdlAudio(bool& opened) {
+        SDL_AudioSpec want{};
+        want.freq = 44100;  // the clips' own rate
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        want.callback = [](void* self, Uint8* out, int length) {
+            static_cast<SdlAudio*>(self)->mixer_->Mix(out, length);
+        };
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        opened = device_ != 0;
+        if (!opened) return;
+        // A device opens paused: the mixer, in the format the device chose, is there before its first call.
+        mixer_ = std::make_unique<sdl::SoundMixer>(spec_);
+        SDL_PauseAudioDevice(device_, 0);
+    }
 
     ~SdlAudio() override {
-        mix_.HaltMusic();
-        mix_.HaltChannel(-1);
-        for (auto& [name, music] : music_)
-            if (music) mix_.FreeMusic(music);
-        for (auto& [name, chunk] : chunks_)
-            if (chunk) mix_.FreeChunk(chunk);
-        mix_.CloseAudio();
-        mix_.Quit();
+        if (!device_) return;
+        SDL_CloseAudioDevice(device_);  // the audio thread ends here
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void PlayMusic(const AudioClip& clip, bool loop, float volume) override {
-        mix_.HaltMusic();
-        Mix_Music* music = Load(clip.name, music_, [this](const char* path) { return mix_.LoadMUS(path); });
-        if (!music) return;
-        mix_.VolumeMusic(MixVolume(volume));
-        if (mix_.PlayMusic(music, loop ? -1 : 1) != 0) Complain(clip.name, SDL_GetError());
+        StopMusic();
+        if (unplayable_.count(clip.name)) return;  // said once already
+        std::string error;
+        std::unique_ptr<sdl::WavStream> stream;
+        if (const std::string file = ClipFile(clip.name, error); !file.empty())
+            stream = sdl::WavStream::Open(file, spec_, loop, error);
+        if (!stream) {
+            Complain(clip.name, error);
+            unplayable_.insert(clip.name);
+            return;
+        }
+        AudioLock lock(device_);
+        mixer_->SetMusic(std::move(stream), MixVolume(volume));
     }
 
-    void StopMusic() override { mix_.HaltMusic(); }
+    void StopMusic() override {
+        std::unique_ptr<sdl::WavStream> old;
+        {
+            AudioLock lock(device_);
+            old = mixer_->SetMusic(nullptr, 0);
+        }
+        // The file closes here, outside the lock, so the audio thread never waits on it.
+    }
 
-    void SetMusicVolume(float volume) override { mix_.VolumeMusic(MixVolume(volume)); }
+    void SetMusicVolume(float volume) override {
+        AudioLock lock(device_);
+        mixer_->SetMusicVolume(MixVolume(volume));
+    }
 
-    bool MusicPlaying() const override { return mix_.PlayingMusic() != 0; }
+    bool MusicPlaying() const override {
+        AudioLock lock(device_);
+        return mixer_->MusicPlaying();
+    }
 
     uint64_t PlayEffect(const AudioClip& clip, float volume) override {
-        Mix_Chunk* chunk = Load(clip.name, chunks_, [this](const char* path) {
-            return mix_.LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1);
-        });
-        if (!chunk) return 0;
-        const int channel = FreeChannel();
-        if (channel < 0) return 0;  // every channel busy: the effect is dropped, as a full pool drops one
-        // The volume is set before the sound starts, so no part of it plays at the channel's old volume.
-        mix_.Volume(channel, MixVolume(volume));
-        if (mix_.PlayChannelTimed(channel, chunk, 0, -1) < 0) return 0;
+        const sdl::SoundClip* effect = Effect(clip.name);
+        if (!effect) return 0;
         const uint64_t handle = Audio::NewEffectHandle();
-        channelHandles_[static_cast<size_t>(channel)] = handle;
-        return handle;
+        AudioLock lock(device_);
+        // With every voice busy the effect is dropped, as a full pool drops one.
+        return mixer_->StartVoice(*effect, MixVolume(volume), handle) ? handle : 0;
     }
 
     void StopEffect(uint64_t handle) override {
-        // A channel that finished and started someone else's effect carries that effect's handle.
-        for (size_t channel = 0; channel < channelHandles_.size(); ++channel) {
-            if (channelHandles_[channel] != handle) continue;
-            if (mix_.Playing(static_cast<int>(channel))) mix_.HaltChannel(static_cast<int>(channel));
-            channelHandles_[channel] = 0;
-            return;
-        }
+        AudioLock lock(device_);
+        mixer_->StopVoice(handle);
     }
 
   private:
-    // A channel with nothing playing, allocating more (up to a limit) when all are busy.
-    int FreeChannel() {
-        int channel = mix_.GroupAvailable(-1);
-        if (channel >= 0) return channel;
-        const int count = static_cast<int>(channelHandles_.size());
-        if (count >= kMostChannels) return -1;
-        channelHandles_.resize(static_cast<size_t>(mix_.AllocateChannels(std::min(count * 2, kMostChannels))),
-                               0);
-        return mix_.GroupAvailable(-1);
+    // The clip's file; "", with the reason in `error`, when the name or the file is wrong.
+    static std::string ClipFile(const std::string& name, std::string& error) {
+        if (!IsPlainName(name)) {
+            error = "not a plain clip name";
+            return "";
+        }
+        const fs::path file = AudioDir() / (name + ".wav");
+        std::error_code ec;
+        if (fs::is_regular_file(file, ec)) return file.string();
+        error = "no " + name + ".wav in " + AudioDir().string();
+        return "";
     }
 
-    // Loads a clip once; a clip that cannot load is remembered as missing and reported once.
-    template <class T, class LoadFn>
-    T* Load(const std::string& name, std::map<std::string, T*>& cache, LoadFn load) {
-        if (auto it = cache.find(name); it != cache.end()) return it->second;
-        T* loaded = nullptr;
-        if (!IsPlainName(name)) {
-            Complain(name, "not a plain clip name");
-        } else if (const fs::path file = ClipFile(name); file.empty()) {
-            Complain(name, "no " + name + ".wav or .ogg in " + AudioDir().string());
-        } else if (!(loaded = load(file.c_str()))) {
-            Complain(name, SDL_GetError());
-        }
-        cache.emplace(name, loaded);
-        return loaded;
+    // The effect, loaded whole and converted to the device's format on first use; nullptr when it
+    // cannot be.
+    const sdl::SoundClip* Effect(const std::string& name) {
+        if (auto it = effects_.find(name); it != effects_.end()) return it->second.get();
+        std::unique_ptr<sdl::SoundClip>& effect = effects_[name];
+        std::string error;
+        if (const std::string file = ClipFile(name, error); !file.empty())
+            effect = sdl::LoadClip(file, spec_, error);
+        if (!effect) Complain(name, error);
+        return effect.get();
     }
 
     // One line per clip, whether it was wanted as music, as an effect or both.
@@ -146,10 +163,11 @@ class SdlAudio : public AudioDevice {
         std::fprintf(stderr, "quorvel: sound \"%s\" does not play: %s\n", name.c_str(), why.c_str());
     }
 
-    const sdl::MixerLibrary& mix_;
-    std::map<std::string, Mix_Music*> music_;
-    std::map<std::string, Mix_Chunk*> chunks_;
-    std::vector<uint64_t> channelHandles_;  // the effect each channel last started
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    std::unique_ptr<sdl::SoundMixer> mixer_;
+    std::set<std::string> unplayable_;                                // tunes that cannot play
+    std::map<std::string, std::unique_ptr<sdl::SoundClip>> effects_;  // nullptr for those that cannot
     std::set<std::string> reported_;
 };
 
@@ -169,25 +187,19 @@ void QuietAlsa() {
 }  // namespace
 
 std::unique_ptr<AudioDevice> MakeSdlAudio() {
-    std::string error;
-    const sdl::MixerLibrary* mix = sdl::Mixer(error);
-    if (!mix) {
-        std::fprintf(stderr, "quorvel: no sound (%s); playing without sound\n", error.c_str());
-        return MakeSilentAudio();
-    }
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", SDL_GetError());
         return MakeSilentAudio();
     }
-    if (mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    bool opened = false;
+    auto device = std::make_unique<SdlAudio>(opened);
+    if (!opened) {
         std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return MakeSilentAudio();
     }
-    // Ogg support is optional: without it .ogg clips report that they cannot load.
-    mix->Init(MIX_INIT_OGG);
-    return std::make_unique<SdlAudio>(*mix);
+    return device;
 }
 
 }  // namespace qv

@@ -129,7 +129,7 @@ TEST_F(AudioTest, WithoutADeviceASilentOneStandsIn) {
     EXPECT_EQ(History().size(), 1u);
 }
 
-// The SDL_mixer device on SDL's dummy driver: real loading and mixing, no sound card needed.
+// The window build's device on SDL's dummy driver: real loading and mixing, no sound card needed.
 class SdlAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -1,4 +1,4 @@
-// 16-bit PCM WAV files, which SDL_mixer reads without any extra library.
+// 16-bit PCM WAV files, the one format the game's sound device reads.
 #pragma once
 
 #include <string>
