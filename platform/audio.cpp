@@ -39,7 +39,11 @@ std::string_view KindName(AudioEvent::Kind kind) {
 namespace Audio {
 
 void Use(std::unique_ptr<AudioDevice> device) {
+    std::optional<SilentAudio::Tune> tune;
+    if (const auto* standIn = dynamic_cast<const SilentAudio*>(Current().get()))
+        if (device && !dynamic_cast<const SilentAudio*>(device.get())) tune = standIn->playingTune();
     Current() = std::move(device);
+    if (tune) Current()->PlayMusic(tune->clip, tune->loop, tune->volume);
 }
 
 AudioDevice& Device() {

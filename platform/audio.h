@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,10 +64,20 @@ class SilentAudio : public AudioDevice {
 
     std::vector<AudioEvent> history;
 
+    // The tune it plays, so a sound device that takes over from it goes on with that tune.
+    struct Tune {
+        AudioClip clip;
+        bool loop = true;
+        float volume = 0;
+    };
+    std::optional<Tune> playingTune() const;
+
   private:
     void Record(AudioEvent::Kind kind, std::string clip, float volume);
     std::string music_;
     bool musicPlaying_ = false;
+    bool musicLoop_ = true;
+    float musicVolume_ = 0;
     std::unordered_map<uint64_t, std::string> effects_;  // started and not yet stopped, by handle
 };
 
@@ -77,7 +88,9 @@ std::unique_ptr<AudioDevice> MakeSdlAudio();
 
 namespace Audio {
 // The device every player uses. The app sets it at start and hands over nullptr before SDL shuts down;
-// until one is set, and after, a silent device stands in.
+// until one is set, and after, a silent device stands in. A sound device that takes over from the silent
+// stand-in goes on with the tune the game started meanwhile (the first frames play before the sound device
+// opens).
 void Use(std::unique_ptr<AudioDevice> device);
 AudioDevice& Device();
 // The silent device in use, or nullptr when sound really plays.

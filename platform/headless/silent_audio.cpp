@@ -7,9 +7,11 @@ void SilentAudio::Record(AudioEvent::Kind kind, std::string clip, float volume) 
     history.push_back({Time::time, kind, std::move(clip), volume});
 }
 
-void SilentAudio::PlayMusic(const AudioClip& clip, bool, float volume) {
+void SilentAudio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     music_ = clip.name;
     musicPlaying_ = true;
+    musicLoop_ = loop;
+    musicVolume_ = volume;
     Record(AudioEvent::Kind::Music, music_, volume);
 }
 
@@ -20,7 +22,13 @@ void SilentAudio::StopMusic() {
 }
 
 void SilentAudio::SetMusicVolume(float volume) {
+    musicVolume_ = volume;
     Record(AudioEvent::Kind::MusicVolume, music_, volume);
+}
+
+std::optional<SilentAudio::Tune> SilentAudio::playingTune() const {
+    if (!musicPlaying_) return std::nullopt;
+    return Tune{music_, musicLoop_, musicVolume_};
 }
 
 uint64_t SilentAudio::PlayEffect(const AudioClip& clip, float volume) {

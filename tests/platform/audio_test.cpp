@@ -129,6 +129,43 @@ TEST_F(AudioTest, WithoutADeviceASilentOneStandsIn) {
     EXPECT_EQ(History().size(), 1u);
 }
 
+// A sound device that only notes the tune it was asked for.
+class TuneDevice : public AudioDevice {
+  public:
+    void PlayMusic(const AudioClip& clip, bool loop, float volume) override {
+        tunes.push_back({clip, loop, volume});
+    }
+    void StopMusic() override {}
+    void SetMusicVolume(float) override {}
+    bool MusicPlaying() const override { return !tunes.empty(); }
+    uint64_t PlayEffect(const AudioClip&, float) override { return 0; }
+    void StopEffect(uint64_t) override {}
+    std::vector<SilentAudio::Tune> tunes;
+};
+
+// The sound device opens once the first frame shows; a tune the game started before (a designer's start, the
+// level editor) goes on there, as it was set, and a stopped one does not.
+TEST_F(AudioTest, ASoundDeviceTakingOverGoesOnWithTheTuneThatWasStarted) {
+    MusicPlayer music;
+    music.Play("main_music", true);
+    music.SetVolume(0.4f);
+    auto device = std::make_unique<TuneDevice>();
+    TuneDevice& tunes = *device;
+    Audio::Use(std::move(device));
+    ASSERT_EQ(tunes.tunes.size(), 1u);
+    EXPECT_EQ(tunes.tunes[0].clip, AudioClip("main_music"));
+    EXPECT_TRUE(tunes.tunes[0].loop);
+    EXPECT_FLOAT_EQ(tunes.tunes[0].volume, 0.4f);
+
+    Audio::Use(MakeSilentAudio());
+    music.Play("main_music_2", false);
+    music.Stop();
+    auto later = std::make_unique<TuneDevice>();
+    TuneDevice& none = *later;
+    Audio::Use(std::move(later));
+    EXPECT_TRUE(none.tunes.empty());
+}
+
 // The window build's device on SDL's dummy driver: real loading and mixing, no sound card needed.
 class SdlAudioTest : public ::testing::Test {
   protected:
