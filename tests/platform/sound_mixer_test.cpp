@@ -20,11 +20,11 @@ namespace fs = std::filesystem;
 
 // The format the game asks its device for, which the clips are made in.
 SDL_AudioSpec GameDevice() {
-    SDL_AudioSpec spec{};
-    spec.freq = 44100;
-    spec.format = AUDIO_S16SYS;
-    spec.channels = 2;
-    return spec;
+    SDL_AudioSpec device{};
+    device.freq = 44100;
+    device.format = AUDIO_S16SYS;
+    device.channels = 2;
+    return device;
 }
 
 // A 16-bit PCM WAV as the sound tool writes it, from interleaved samples.
