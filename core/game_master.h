@@ -7,7 +7,6 @@
 
 #include "core/rules/board_rules.h"
 #include "core/rules/cover_counts.h"
-#include "core/rules/stage_record.h"
 #include "core/tile.h"
 #include "core/tile_anim.h"
 #include "platform/animator.h"
@@ -54,8 +53,6 @@ class GameMaster : public Behaviour, public SingleInstance<GameMaster> {
     void InitValable();
     void InitTileQueue();
     void SetTileTables();
-    // The level editor's grid and type count, as its test play deals them.
-    rules::StageLayout EditorLayout() const;
     void RefreshLeftBlockCount();
     void CheckTileTablesCoverAll();
     Routine PlayTileTableCoverAll();

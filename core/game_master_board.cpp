@@ -71,25 +71,14 @@ std::vector<int> GameMaster::MakeDealingList(int tileCount) {
                                   rand);
 }
 
-rules::StageLayout GameMaster::EditorLayout() const {
-    const ToolManager& tool = Instance<ToolManager>();
-    const int stage = tool.GetStageNum();
-    rules::StageLayout layout{.cells = {}, .typeCount = tool.GetTypeCount(stage)};
-    for (int layer = 1; layer <= iLayerCount; ++layer) {
-        const ToolManager::LayerMap& map = tool.GetArrayMap(stage, layer);
-        for (int p = 0; p < iArrayLayerLength; ++p)
-            if (map[static_cast<size_t>(p)]) layout.cells.Set(rules::RegularCell(layer, p));
-    }
-    return layout;
-}
-
 void GameMaster::SetTileTables() {
     objTileSlot->rect.anchoredPosition = kBoardParked;
 
     // A test play from the level editor deals the editor's grid; a round of the game, its stage's record.
     rules::StageLayout layout;
     if (Instance<PlayerInfoManager>().IsEditorMode) {
-        layout = EditorLayout();
+        const ToolManager& tool = Instance<ToolManager>();
+        layout = tool.EditedLayout(tool.GetTypeCount(tool.GetStageNum()));
     } else {
         const std::string record =
             Instance<StageMapManager>().GetStageDBText(Instance<PlayerInfoManager>().currentStageNum);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/rules/stage_record.h"
 #include "editor/stage_verdict.h"
 #include "platform/math.h"
 #include "platform/routine.h"
@@ -67,6 +68,9 @@ class ToolManager : public Behaviour, public SingleInstance<ToolManager> {
     void ClearAllLayer();
     // A layer outside 2..14 gives layer 1's map; the stage is not asked, the editor holds one grid.
     const LayerMap& GetArrayMap(int stage, int layer) const;
+    // The grid as a stage of `typeCount` types, read through GetArrayMap: what a test play deals and the
+    // verdict judges.
+    rules::StageLayout EditedLayout(int typeCount) const;
 
     // ---- The stage file (tool_manager_file.cpp) ----
     void LoadDBText();

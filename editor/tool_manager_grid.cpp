@@ -150,4 +150,14 @@ const ToolManager::LayerMap& ToolManager::GetArrayMap(int /*stage*/, int layer) 
     return arrayTilesMapLayer[layer >= 2 && layer <= iLayerCount ? layer - 1 : 0];
 }
 
+rules::StageLayout ToolManager::EditedLayout(int typeCount) const {
+    rules::StageLayout layout{.cells = {}, .typeCount = typeCount};
+    for (int layer = 1; layer <= iLayerCount; ++layer) {
+        const LayerMap& map = GetArrayMap(GetStageNum(), layer);
+        for (int cell = 0; cell < iArrayLayerLength; ++cell)
+            if (map[cell]) layout.cells.Set(rules::RegularCell(layer, cell));
+    }
+    return layout;
+}
+
 }  // namespace qv

@@ -9,14 +9,11 @@
 namespace qv {
 
 void ToolManager::RequestVerdict() {
-    rules::StageLayout layout;
-    for (int layer = 1; layer <= iLayerCount; ++layer)
-        for (int cell = 0; cell < iArrayLayerLength; ++cell)
-            if (arrayTilesMapLayer[layer - 1][cell]) layout.cells.Set(rules::RegularCell(layer, cell));
     // The type field as typed, clamped as a save or a start will clamp it; what it holds is not touched.
     const std::optional<int> typed = FieldNumber(inputTileType);
-    layout.typeCount = std::clamp(typed.value_or(currentTypeCountNum), 1, rules::kEditorTypeCount);
-    verdict_.Request(layout, currentStageNum);
+    verdict_.Request(
+        EditedLayout(std::clamp(typed.value_or(currentTypeCountNum), 1, rules::kEditorTypeCount)),
+        currentStageNum);
     textVerdict->SetText(kJudgingText);
 }
 
@@ -26,7 +23,8 @@ void ToolManager::ShowVerdict() {
 }
 
 void ToolManager::OnEndEditTileType() {
-    SetEdited(true);
+    // A field tapped and left as it was changes nothing.
+    if (FieldNumber(inputTileType) != currentTypeCountNum) SetEdited(true);
     RequestVerdict();
 }
 

@@ -155,6 +155,9 @@ TEST_F(ToolFileTest, EditsNotInTheFileAreMarkedUntilSavedOrLoadedOver) {
     EXPECT_FALSE(tool().objUnsavedText->activeSelf());
     tool().OnClickedStageUpButton();  // past the end: a new, empty grid
     EXPECT_FALSE(tool().objUnsavedText->activeSelf());
+    TypeInto(tool().inputTileType, "7");  // tapped and left as it was
+    tool().OnEndEditTileType();
+    EXPECT_FALSE(tool().objUnsavedText->activeSelf());
     TypeInto(tool().inputTileType, "4");
     tool().OnEndEditTileType();
     EXPECT_TRUE(tool().objUnsavedText->activeSelf());
