@@ -33,6 +33,21 @@ $(BUILD_ASAN)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target quorvel
 
+# `make install PREFIX=DIR` installs the game under DIR (bin/, share/); `make package` makes the Debian
+# package $(BUILD)/quorvel_VERSION_ARCH.deb, which installs into /usr.
+PREFIX ?= /usr/local
+.PHONY: install-files install package
+
+install-files: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target qv_install_files
+
+install: install-files
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: install-files
+	@scripts/deps.sh package
+	cd $(BUILD) && cpack -G DEB
+
 run: build
 	$(BUILD)/quorvel $(ARGS)
 

@@ -73,6 +73,15 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         }
         Files::UseStageText(std::move(*text));
     }
+    if (!Files::FindAssetDir()) {
+        err << "quorvel: the game's files (scenes, pictures, sounds) are not found";
+        const std::vector<std::filesystem::path> looked = Files::AssetDirCandidates();
+        if (looked.empty()) err << ": the program's own folder is not known; QUORVEL_ASSET_DIR can name them";
+        for (size_t i = 0; i < looked.size(); ++i)
+            err << (i == 0 ? "; looked in " : " and ") << looked[i];
+        err << "\n";
+        return 1;
+    }
     try {
         // Read before any window opens, so a broken table is one message at start, not a failed scene.
         LocalManager::Captions();

@@ -66,18 +66,43 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// QUORVEL_ASSET_DIR, unless it is unset or empty.
+const char* AssetDirVariable() {
+    const char* env = std::getenv("QUORVEL_ASSET_DIR");
+    return env && *env ? env : nullptr;
+}
+
 }  // namespace
 
-fs::path AssetDir() {
-    if (const char* env = std::getenv("QUORVEL_ASSET_DIR"); env && *env) return fs::path(env);
+std::vector<fs::path> AssetDirCandidates() {
+    if (const char* env = AssetDirVariable()) return {fs::path(env)};
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const fs::path program(base);
+    SDL_free(base);
+    return {(program / "assets").lexically_normal(),
+            (program / ".." / "share" / "quorvel").lexically_normal()};
+}
+
+std::optional<fs::path> FindAssetDir() {
     std::error_code ec;
-    if (char* base = SDL_GetBasePath()) {
-        const fs::path program(base);
-        SDL_free(base);
-        for (const fs::path& candidate : {program / "assets", program / ".." / "share" / "quorvel"})
-            if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal();
-    }
-    return fs::path(QUORVEL_ASSET_DIR);
+    const std::vector<fs::path> candidates = AssetDirCandidates();
+    // A folder named by QUORVEL_ASSET_DIR is taken as it is: a test may give one that holds only what
+    // it reads, and what it lacks is named by whatever reads it.
+    if (AssetDirVariable())
+        return fs::is_directory(candidates[0], ec) ? std::optional(candidates[0]) : std::nullopt;
+    for (const fs::path& candidate : candidates)
+        if (fs::is_directory(candidate / "scenes", ec)) return candidate;
+    return std::nullopt;
+}
+
+fs::path AssetDir() {
+    // The build tree counts only when the program stands in it: an installed copy never falls back on the
+    // folder it was built in, so an install that lost its files says so instead of running from a tree that
+    // may be gone or changed.
+    if (std::optional<fs::path> found = FindAssetDir()) return *found;
+    const std::vector<fs::path> candidates = AssetDirCandidates();
+    return candidates.empty() ? fs::path() : candidates.back();
 }
 
 void Configure(fs::path dataDir, fs::path cacheDir) {

@@ -40,9 +40,14 @@ class FolderLock {
 };
 
 // The game's pictures, sounds and scenes: $QUORVEL_ASSET_DIR, else assets/ beside the program (a build
-// tree), else share/quorvel beside its bin/ (an install), else the build tree it was compiled in.
-// Looked up on each call; callers load what they need once.
+// tree), else share/quorvel beside its bin/ (an install). Looked up on each call; callers load what they
+// need once.
 std::filesystem::path AssetDir();
+// The folders AssetDir looks in, in its order (only $QUORVEL_ASSET_DIR when that is set), and the one it
+// takes: the first that holds the scenes, or the variable's folder if it exists; nullopt when there is
+// none, and the game cannot start.
+std::vector<std::filesystem::path> AssetDirCandidates();
+std::optional<std::filesystem::path> FindAssetDir();
 
 // data/TileStageDB.csv as it was at build time (empty when the tree had none), or the text that
 // UseStageText put in its place. Either stays valid as long as the program runs.

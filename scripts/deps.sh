@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, only those that are missing. `deps.sh fuzz` adds
-# clang and its libFuzzer runtime, which only `make fuzz` uses.
+# clang and its libFuzzer runtime, which only `make fuzz` uses; `deps.sh package` what `make package` uses.
 set -euo pipefail
 
 packages=(
@@ -9,9 +9,13 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev
     libsqlite3-dev nlohmann-json3-dev
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+    # The install's man page, and the checks of its launcher entry and metadata.
+    help2man desktop-file-utils appstream
 )
 if [ "${QUORVEL_WINDOW_TESTS:-0}" = 1 ]; then packages+=(xvfb); fi
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
+# dpkg-shlibdeps works out the Debian package's dependencies.
+if [ "${1:-}" = package ]; then packages+=(dpkg-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

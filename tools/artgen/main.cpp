@@ -3,6 +3,7 @@
 // sheet, for looking them over side by side (the sheet is not part of the game).
 // artgen --wall-sheet <images-dir> <sheet.png>: the same for the walls and the patterns.
 // artgen --profile-sheet <images-dir> <sheet.png>: the same for the profile images.
+// artgen --icons <out-dir> <name>: the launcher icon at every usual size, as an icon theme lays it out.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "app_icon.h"
 #include "contact_sheet.h"
 #include "picture.h"
 #include "profile_art.h"
@@ -77,10 +79,11 @@ void drawAll(const std::filesystem::path& outDir) {
 int main(int argc, char** argv) {
     const std::string mode = argc == 4 ? argv[1] : "";
     const bool sheet = mode == "--chapter-sheet" || mode == "--wall-sheet" || mode == "--profile-sheet";
-    if (argc != 2 && !sheet) {
+    if (argc != 2 && !sheet && mode != "--icons") {
         std::cerr << "usage: artgen <out-dir>\n       artgen --chapter-sheet <images-dir> <sheet.png>\n"
                      "       artgen --wall-sheet <images-dir> <sheet.png>\n"
-                     "       artgen --profile-sheet <images-dir> <sheet.png>\n";
+                     "       artgen --profile-sheet <images-dir> <sheet.png>\n"
+                     "       artgen --icons <out-dir> <name>\n";
         return 2;
     }
     if (TTF_Init() != 0) {
@@ -95,6 +98,8 @@ int main(int argc, char** argv) {
             artgen::writeWallSheet(argv[2], argv[3]);
         } else if (mode == "--profile-sheet") {
             artgen::writeProfileSheet(argv[2], argv[3]);
+        } else if (mode == "--icons") {
+            artgen::writeAppIcons(argv[2], argv[3]);
         } else {
             drawAll(argv[1]);
         }
