@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,34 @@ TEST_F(FilesTest, EnsureDirOnlyTrueForAFolder) {
     std::ofstream(dir_ / "plain") << "x";
     EXPECT_FALSE(Files::EnsureDir(dir_ / "plain"));
     EXPECT_FALSE(Files::EnsureDir(dir_ / "plain" / "sub"));
+}
+
+// The asset folder: the variable's folder as it is, else the build tree's assets/ only beside the program
+// (this test program stands in the build tree), else share/quorvel beside its bin/; nothing found is
+// nullopt, never the folder the program was compiled in.
+TEST_F(FilesTest, AssetDirIsTheVariablesElseBesideTheProgram) {
+    const fs::path program = fs::read_symlink("/proc/self/exe").parent_path();
+    const fs::path buildTree = program / "assets",
+                   installed = (program / ".." / "share" / "quorvel").lexically_normal();
+    struct Case {
+        std::optional<std::string> variable;
+        std::vector<fs::path> candidates;
+        std::optional<fs::path> found;
+    };
+    const Case cases[] = {
+        {dir_.string(), {dir_}, dir_},
+        {(dir_ / "gone").string(), {dir_ / "gone"}, std::nullopt},
+        {"", {buildTree, installed}, buildTree},
+        {std::nullopt, {buildTree, installed}, buildTree},
+    };
+    const char* old = std::getenv("QUORVEL_ASSET_DIR");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+    for (const Case& c : cases) {
+        c.variable ? setenv("QUORVEL_ASSET_DIR", c.variable->c_str(), 1) : unsetenv("QUORVEL_ASSET_DIR");
+        EXPECT_EQ(Files::AssetDirCandidates(), c.candidates) << c.variable.value_or("unset");
+        EXPECT_EQ(Files::FindAssetDir(), c.found) << c.variable.value_or("unset");
+    }
+    saved ? setenv("QUORVEL_ASSET_DIR", saved->c_str(), 1) : unsetenv("QUORVEL_ASSET_DIR");
 }
 
 TEST(FilesBuiltin, StageTextIsTheDatabaseOfTheTree) {
