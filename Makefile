@@ -33,8 +33,9 @@ $(BUILD_ASAN)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target quorvel
 
-# `make install PREFIX=DIR` installs the game under DIR (bin/, share/); `make package` makes the Debian
-# package $(BUILD)/quorvel_VERSION_ARCH.deb, which installs into /usr.
+# `make install PREFIX=DIR` installs the game under DIR (bin/, share/), the program stripped of its debugging
+# symbols as in the package; `make package` makes the Debian package $(BUILD)/quorvel_VERSION_ARCH.deb,
+# which installs into /usr.
 PREFIX ?= /usr/local
 .PHONY: install-files install package
 
@@ -42,7 +43,7 @@ install-files: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target qv_install_files
 
 install: install-files
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 package: install-files
 	@scripts/deps.sh package
