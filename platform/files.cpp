@@ -101,6 +101,8 @@ fs::path AssetDir() {
     // folder it was built in, so an install that lost its files says so instead of running from a tree that
     // may be gone or changed.
     if (std::optional<fs::path> found = FindAssetDir()) return *found;
+    // Nothing found, which the program reports before it loads anything: the last place looked in, so that
+    // whatever still asks names a path of the install rather than one relative to the working folder.
     const std::vector<fs::path> candidates = AssetDirCandidates();
     return candidates.empty() ? fs::path() : candidates.back();
 }
