@@ -21,6 +21,9 @@ export EM_PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 # emcc runs its JavaScript optimiser with Debian's node-acorn, which a node not built by Debian does not
 # look for.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+# Debian's emcc is a wrapper that runs the python3 found on PATH; Debian's own, which the package depends on,
+# spares every call a version manager's shim (most of a second each, and a build makes thousands).
+export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 # emcc checks its own set-up on every call; once per run is enough, and a build calls it a thousand times.
 emcc -v >/dev/null 2>&1 || { echo "web-deps: emcc does not run (scripts/deps.sh web installs it)" >&2; exit 1; }
 export EMCC_SKIP_SANITY_CHECK=1
