@@ -50,7 +50,7 @@ check_tools() {
 # The newest version of each needed source package that the mirror actually serves: a security update can
 # be listed before its files reach the mirror, and then the version before it is taken.
 fetch_sources() {
-    local name pkg version got
+    local name pkg version got newest
     mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$work/src"
     cat >"$apt_dir/sources.list" <<'EOF'
 deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
@@ -62,8 +62,9 @@ EOF
     for name in "${!package[@]}"; do
         pkg=${package[$name]}
         if [ -e "$stamps/$name" ] || dsc_of "$name" >/dev/null; then continue; fi
-        got=""
+        got="" newest=""
         for version in $(apt-cache "${apt_options[@]}" showsrc "$pkg" | sed -n 's/^Version: //p' | sort -urV); do
+            newest=${newest:-$version}
             if (cd "$work/src" && apt-get "${apt_options[@]}" source --download-only "$pkg=$version") \
                 >>"$logs/apt.log" 2>&1; then
                 got=$version
@@ -71,6 +72,7 @@ EOF
             fi
         done
         [ -n "$got" ] || fail "$pkg (download)" "$logs/apt.log"
+        [ "$got" = "$newest" ] || echo "web-deps: $name: $pkg $newest is listed but not served; taking $got"
     done
 }
 
