@@ -12,6 +12,7 @@ packages=(
 )
 if [ "${QUORVEL_WINDOW_TESTS:-0}" = 1 ]; then packages+=(xvfb); fi
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
+
 # `deps.sh web`: Emscripten, and what scripts/web-deps.sh needs to unpack Debian's source packages and to
 # generate SQLite's amalgamation.
 if [ "${1:-}" = web ]; then packages+=(emscripten dpkg-dev xz-utils tcl make); fi
