@@ -17,6 +17,10 @@ if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 # dpkg-shlibdeps works out the Debian package's dependencies.
 if [ "${1:-}" = package ]; then packages+=(dpkg-dev); fi
 
+# `deps.sh web`: Emscripten, and what scripts/web-deps.sh needs to unpack Debian's source packages and to
+# generate SQLite's amalgamation.
+if [ "${1:-}" = web ]; then packages+=(emscripten dpkg-dev xz-utils tcl make); fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
