@@ -10,6 +10,8 @@ packages=(
     libsqlite3-dev nlohmann-json3-dev
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )
+# The web page's asset packing (scripts/web-assets.py): pictures through pngquant, fonts cut with fontTools.
+if [ "${1:-}" = web ]; then packages+=(pngquant python3-fonttools); fi
 if [ "${QUORVEL_WINDOW_TESTS:-0}" = 1 ]; then packages+=(xvfb); fi
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
