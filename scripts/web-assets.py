@@ -3,7 +3,7 @@
 - scenes and texts: copied as they are;
 - pictures: palette-reduced with pngquant where the result stays within a close quality of the original
   (a gradient that would band keeps its full colours), else copied;
-- sounds: the effects as they are; the tunes (*music*.wav) in mono at 22050 Hz;
+- sounds: the effects as they are; the tunes (*music*.wav) in mono at 16000 Hz;
 - fonts: each file of the game's font chain (platform/sdl/font_chain.cpp), cut to the characters the game's
   texts need, into fonts/ under the same names. A character outside them shows as the font's box.
 """
@@ -29,7 +29,7 @@ FONTS.append(NOTO / "NotoColorEmoji.ttf")
 CJK_FONTS = [NOTO_CJK / "NotoSansCJK-Regular.ttc", NOTO_CJK / "NotoSansCJK-Bold.ttc"]
 CJK_FACES = 4
 
-TUNE_RATE = 22050
+TUNE_RATE = 16000
 # pngquant's quality floor: below it the picture is kept as it is.
 PNG_QUALITY = "85-100"
 

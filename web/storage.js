@@ -9,12 +9,17 @@ var quorvelStorage = {
   syncing: false,
   again: false,
 
-  // A refused storage is handled, not an error: the page says it as a warning.
+  // A refused storage is handled, not an error: a warning in the console, and a notice on the page.
+  tell: function (text) {
+    console.warn(text);
+    Module.quorvelShow(text);
+  },
+
   refuse: function (reason) {
     this.refused = true;
     FS.chmod(this.dir, 0o555);
-    Module.quorvelNotice('quorvel: the browser refused its storage (' + reason +
-                    '); progress is kept only until the page closes');
+    this.tell('quorvel: the browser refused its storage (' + reason +
+              '); progress is kept only until the page closes');
   },
 
   // After each save of the game's store; saves that come while one is being stored are stored after it.
@@ -28,7 +33,7 @@ var quorvelStorage = {
     var self = this;
     FS.syncfs(false, function (error) {
       self.syncing = false;
-      if (error) Module.quorvelNotice('quorvel: the browser did not store the saved progress (' + error + ')');
+      if (error) self.tell('quorvel: the browser did not store the saved progress (' + error + ')');
       if (self.again) {
         self.again = false;
         self.saved();

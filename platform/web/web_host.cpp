@@ -48,11 +48,11 @@ std::filesystem::path FontFolder(const char*) {
 }
 
 void TellStoreProblems(const std::string& text) {
-    // One notice a line, without the last line's end.
+    // Standard error has it in the console already; the page shows it, a notice a line.
     std::string lines = text;
     while (!lines.empty() && lines.back() == '\n')
         lines.pop_back();
-    if (!lines.empty()) EM_ASM(Module.quorvelNotice(UTF8ToString($0)), lines.c_str());
+    if (!lines.empty()) EM_ASM(Module.quorvelShow(UTF8ToString($0)), lines.c_str());
 }
 
 void BeforeSoundOpens() {}
