@@ -8,17 +8,22 @@
   texts need, into fonts/ under the same names. A character outside them shows as the font's box.
 """
 
-import audioop
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import warnings
 import wave
 from pathlib import Path
 
 from fontTools import subset
 from fontTools.ttLib import TTCollection, TTFont
+
+# audioop is in Debian bookworm's Python 3.11, which says on import that a later Python drops it.
+with warnings.catch_warnings():
+    warnings.simplefilter("ignore", DeprecationWarning)
+    import audioop
 
 NOTO = Path("/usr/share/fonts/truetype/noto")
 NOTO_CJK = Path("/usr/share/fonts/opentype/noto")
