@@ -17,7 +17,8 @@ FUZZ_TARGETS := $(patsubst tests/fuzz/%_fuzz.cpp,%,$(wildcard tests/fuzz/*_fuzz.
 # A script line is short; long inputs would only slow the search.
 FUZZ_OPTIONS_script_line := -max_len=256
 
-.PHONY: all deps build run test test-asan bench fuzz fuzz-deps fuzz-build $(FUZZ_TARGETS:%=fuzz-%) format clean
+.PHONY: all deps build run test test-asan bench fuzz fuzz-deps fuzz-build $(FUZZ_TARGETS:%=fuzz-%) web web-deps format \
+        clean
 
 all: build
 
@@ -84,8 +85,29 @@ $(FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-build
 	    $(if $(wildcard tests/fuzz/$*.dict),-dict=tests/fuzz/$*.dict) -artifact_prefix=$(BUILD_FUZZ)/artifacts/$*- \
 	    $(BUILD_FUZZ)/corpus/$* tests/fuzz/corpus/$*
 
+# The game as a web page in $(BUILD_WEB)/ (README, "In a browser"): Emscripten and the packing tools, the
+# web libraries (scripts/web-deps.sh, skipped where this tree has none: QUORVEL_WEB_DEPS names a prefix built
+# elsewhere), the native assets, then the page.
+BUILD_WEB        ?= build-web
+QUORVEL_WEB_DEPS ?= $(BUILD_WEB)/deps
+
+web-deps:
+	@scripts/deps.sh web
+	@if [ -x scripts/web-deps.sh ]; then scripts/web-deps.sh $(QUORVEL_WEB_DEPS); fi
+
+# Optimised for size: it keeps the download small, and clang 14 crashes splitting one of the game's
+# coroutines for WebAssembly at -O2 and above.
+$(BUILD_WEB)/build.ninja: | web-deps
+	emcmake cmake -S . -B $(BUILD_WEB) $(CMAKE_ARGS) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	    -DQUORVEL_WEB_DEPS=$(abspath $(QUORVEL_WEB_DEPS)) -DQUORVEL_NATIVE_ASSETS=$(abspath $(BUILD))/assets
+
+web: deps web-deps $(BUILD)/build.ninja $(BUILD_WEB)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target qv_assets
+	@# emcc's JavaScript optimiser needs Debian's node-acorn, where a node not built by Debian does not look.
+	NODE_PATH=$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_WEB)

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/fitted_pictures.h"
+#include "platform/host.h"
 #include "platform/launch.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -140,10 +141,11 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
     // Opening the window is most of the launch, and all of it SDL's: the saved progress is opened and the
     // first scene read and built (its pictures decoded, the splash's fitted to the window) on a thread of
     // its own meanwhile. Nothing else touches the game until both are done, and the scene becomes the
-    // active one only then, on this thread. What the store has to say waits for the thread too.
+    // active one only then, on this thread. What the store has to say waits for the thread too. A browser has
+    // no threads: there the work runs when it is waited for, once the window is open.
     std::unique_ptr<PrefsStore> store;
     std::ostringstream storeLog;
-    std::future<FirstScene> firstScene = std::async(std::launch::async, [&] {
+    std::future<FirstScene> firstScene = std::async(host::BesideLaunch(), [&] {
         // The editor reads no saved progress, and its test plays must not write any: the player's progress in
         // the same folder stays as it was.
         store = options.editor ? PrefsStore::InMemory()
@@ -174,6 +176,7 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
     Engine::Get().Init(std::move(backend));
     firstScene.wait();
     err << storeLog.str();
+    host::TellStoreProblems(storeLog.str());
 
     int status = 0;
     try {
@@ -186,6 +189,7 @@ int RunApp(const Options& options, std::ostream& out, std::ostream& err) {
         // wait for either.
         Engine::Get().AfterFirstFrame(
             [windowed = !options.headless, replaced = std::move(replaced)]() mutable {
+                host::FirstFrameShown();
                 replaced.clear();
                 if (windowed) Audio::Use(MakeSdlAudio());
             });

@@ -263,6 +263,16 @@ bool ScriptRunner::TapPoint(Element& target, Vec2& point, std::string& error) co
     return false;
 }
 
+json ScriptRunner::Locate(const std::string& path) {
+    if (!SceneManager::Get().active()) return Error("no scene is running");
+    Engine::Get().Layout();
+    std::string error;
+    Element* target = Resolve(path, error);
+    Vec2 at;
+    if (!target || !TapPoint(*target, at, error)) return Error(error);
+    return {{"ok", true}, {"x", at.x}, {"y", at.y}};
+}
+
 json ScriptRunner::Tap(const std::string& path) {
     std::string error;
     Element* target = Resolve(path, error);

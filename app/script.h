@@ -25,6 +25,9 @@ class ScriptRunner {
     // One command; the answer is also written to the output as one line.
     nlohmann::json Execute(const std::string& line);
     bool quit() const { return quit_; }
+    // Where `tap PATH` would land, in screen pixels: {"ok":true,"x":..,"y":..}, or the error the tap would
+    // give. Nothing is written to the output.
+    nlohmann::json Locate(const std::string& path);
 
   private:
     nlohmann::json Dispatch(const ScriptCommand& command);

@@ -24,6 +24,13 @@ set(QV_GENERATED_SOURCES)
 qv_embed_text(${CMAKE_SOURCE_DIR}/data/TileStageDB.csv kBuiltinStageText)
 qv_embed_text(${CMAKE_SOURCE_DIR}/config/quorvel.json kBuiltinConfigText)
 
+# The web page takes the native build's assets, packed small (cmake/Web.cmake), and finds them at /assets in
+# its own file system.
+if(EMSCRIPTEN)
+    set(QV_ASSET_DIR /assets)
+    return()
+endif()
+
 # Scene layouts and the files they include, and the captions and number formats of every language,
 # copied with their folders so a build tree is self-contained.
 file(GLOB_RECURSE QV_COPIED_ASSETS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets

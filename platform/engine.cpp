@@ -5,6 +5,7 @@
 
 #include "platform/animator.h"
 #include "platform/element.h"
+#include "platform/host.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/scroll_view.h"
@@ -113,8 +114,7 @@ bool Engine::Frame() {
 }
 
 void Engine::Run() {
-    while (Frame()) {
-    }
+    host::RunFrames([this] { return Frame(); });
 }
 
 }  // namespace qv

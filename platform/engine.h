@@ -61,7 +61,7 @@ class Engine {
 
     // One whole frame; false once the app should quit.
     bool Frame();
-    // Runs frames until quit.
+    // Runs frames until quit; in a browser, one per display refresh, and it never returns.
     void Run();
     // Advances only the game (no drawing): for benchmarks and fast scripted waits.
     bool Step(bool draw);

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/host.h"
 #include "platform/sdl/text_unicode.h"
 #include "platform/sqlite_file.h"
 
@@ -307,6 +308,7 @@ bool PrefsStore::Save() {
             saveFailing_ = true;
             return false;
         }
+        host::DataSaved();
     }
     saveFailing_ = false;
     dirty_.clear();

@@ -12,6 +12,8 @@ packages=(
     # The install's man page, and the checks of its launcher entry and metadata.
     help2man desktop-file-utils appstream
 )
+# The web page's asset packing (scripts/web-assets.py): pictures through pngquant, fonts cut with fontTools.
+if [ "${1:-}" = web ]; then packages+=(pngquant python3-fonttools); fi
 if [ "${QUORVEL_WINDOW_TESTS:-0}" = 1 ]; then packages+=(xvfb); fi
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 # dpkg-shlibdeps works out the Debian package's dependencies.

@@ -2,15 +2,8 @@
 
 #include <SDL.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "platform/engine.h"
-
-extern char** environ;
+#include "platform/local/opener.h"
 
 namespace qv::local {
 namespace {
@@ -18,7 +11,6 @@ namespace {
 struct Recorded {
     std::string clipboard;
     std::vector<std::filesystem::path> openedFiles;
-    std::vector<pid_t> openers;  // started and not reaped yet
 };
 
 Recorded& Current() {
@@ -29,13 +21,6 @@ Recorded& Current() {
 bool Headless() {
     Engine& engine = Engine::Get();
     return !engine.ready() || engine.backend().headless();
-}
-
-// An opener that has ended is reaped here rather than by a SIGCHLD handler, which would take every other
-// child's status from whoever waits for it.
-void ReapOpeners() {
-    std::vector<pid_t>& openers = Current().openers;
-    std::erase_if(openers, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace
@@ -65,17 +50,7 @@ bool OpenInViewer(const std::filesystem::path& file, std::string& error) {
         Current().openedFiles.push_back(file);
         return true;
     }
-    ReapOpeners();
-    std::string opener = "xdg-open", path = file.string();
-    char* argv[] = {opener.data(), path.data(), nullptr};
-    pid_t pid = 0;
-    if (const int failed = ::posix_spawnp(&pid, opener.c_str(), nullptr, nullptr, argv, environ)) {
-        error = failed == ENOENT ? "xdg-open is not installed"
-                                 : std::string("xdg-open: ") + std::strerror(failed);
-        return false;
-    }
-    Current().openers.push_back(pid);
-    return true;
+    return StartViewer(file, error);
 }
 
 const std::vector<std::filesystem::path>& OpenedFiles() {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <iostream>
-#include <thread>
 #include <variant>
 
 #include "platform/config.h"
+#include "platform/host.h"
 #include "platform/local/json_lines.h"
 #include "platform/routine.h"
 
@@ -38,11 +38,11 @@ LocalAnalytics::~LocalAnalytics() {
 
 void LocalAnalytics::CheckAvailability(std::function<void(AnalyticsStatus)> done) {
     // The latency is the engine's, virtual when headless, so a scripted run sees the service come up on the
-    // same frame every time. The completion still runs on a thread of its own, as an SDK's does, and that
-    // frame waits for it: its outcome is in place before the frame goes on.
+    // same frame every time. The completion still runs on a thread of its own where there are threads, as an
+    // SDK's does, and that frame waits for it: its outcome is in place before the frame goes on.
     InvokeRealtime(this, "CheckAvailability", std::max(0.0, settings.checkSeconds),
                    [status = settings.availabilityStatus, done = std::move(done)] {
-                       if (done) std::thread(done, status).join();
+                       if (done) host::RunAsWorker([&] { done(status); });
                    });
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/host.h"
+
 namespace qv::sdl {
 namespace {
 
@@ -14,10 +16,10 @@ const char* const kNotoDir = "/usr/share/fonts/truetype/noto/";
 const char* const kNotoCjkDir = "/usr/share/fonts/opentype/noto/";
 
 std::string Noto(const char* file) {
-    return std::string(kNotoDir) + file;
+    return (host::FontFolder(kNotoDir) / file).string();
 }
 std::string NotoCjk(const char* file) {
-    return std::string(kNotoCjkDir) + file;
+    return (host::FontFolder(kNotoCjkDir) / file).string();
 }
 
 }  // namespace

@@ -9,10 +9,12 @@ namespace {
 // How far inside an outline its antialiased edge may reach.
 constexpr int kEdge = 2;
 
-// FNV-1a, over the part's size and then its alpha.
-constexpr size_t kFnvStart = 1469598103934665603ull;
+// FNV-1a, over the part's size and then its alpha, at the width of size_t (32 bits in WebAssembly).
+constexpr bool kWideKey = sizeof(size_t) == 8;
+constexpr size_t kFnvStart = kWideKey ? static_cast<size_t>(1469598103934665603ull) : size_t{2166136261u};
+constexpr size_t kFnvPrime = kWideKey ? static_cast<size_t>(1099511628211ull) : size_t{16777619u};
 void Mix(size_t& key, size_t v) {
-    key = (key ^ v) * 1099511628211ull;
+    key = (key ^ v) * kFnvPrime;
 }
 
 size_t SizeKey(int width, int height) {

@@ -1,6 +1,7 @@
 // The draw list's pictures hidden under later ones, taken out before it is sent.
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/sdl/renderer.h"
 
@@ -18,7 +19,7 @@ int Sixteenths(float v) {
 
 Place PlaceOf(size_t outline, const Vec2& origin, const Vec2& du, const Vec2& dv, const SDL_Rect& clip) {
     return {static_cast<int>(outline),
-            static_cast<int>(outline >> 32),
+            static_cast<int>(static_cast<std::uint64_t>(outline) >> 32),  // 0 where size_t has 32 bits
             Sixteenths(origin.x),
             Sixteenths(origin.y),
             Sixteenths(du.x),

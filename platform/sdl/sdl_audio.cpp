@@ -10,10 +10,10 @@
 #include <string>
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include "platform/audio.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "platform/sdl/sound_mixer.h"
 #include "platform/sdl/wav_stream.h"
 
@@ -171,23 +171,10 @@ class SdlAudio : public AudioDevice {
     std::set<std::string> reported_;
 };
 
-// libasound writes its own lines to stderr when the machine has no sound card, before SDL reports the
-// failure that our one message names. Its handler is set on the same library SDL loads later (dlopen
-// shares one copy), so those lines stay out; without libasound there is nothing to quiet.
-void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void QuietAlsa() {
-    using ErrorHandler = decltype(&IgnoreAlsaError);
-    void* asound = dlopen("libasound.so.2", RTLD_LAZY);
-    if (!asound) return;
-    auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(asound, "snd_lib_error_set_handler"));
-    if (setHandler) setHandler(IgnoreAlsaError);
-}
-
 }  // namespace
 
 std::unique_ptr<AudioDevice> MakeSdlAudio() {
-    QuietAlsa();
+    host::BeforeSoundOpens();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "quorvel: no sound device (%s); playing without sound\n", SDL_GetError());
         return MakeSilentAudio();

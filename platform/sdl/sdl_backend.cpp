@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "platform/engine.h"
+#include "platform/host.h"
 #include "platform/render.h"
 #include "platform/sdl/png.h"
 #include "platform/sdl/renderer.h"
@@ -299,8 +300,14 @@ bool SdlBackend::PollEvents(EventSystem& events) {
 
 double SdlBackend::NextFrameSeconds(double idleSeconds) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const int rate = Engine::Get().targetFrameRate;
     Uint64 now = SDL_GetPerformanceCounter();
+    // A browser calls each frame on the display's turn; a wait here would only hold up its page.
+    if (!host::BackendWaitsForFrames()) {
+        const double elapsed = static_cast<double>(now - lastFrame_) / frequency;
+        lastFrame_ = now;
+        return std::min(elapsed, kLongestFrame);
+    }
+    const int rate = Engine::Get().targetFrameRate;
     if (rate > 0) {
         const Uint64 period = static_cast<Uint64>(frequency / rate);
         if (displayPaced_) {
@@ -369,8 +376,9 @@ std::unique_ptr<Backend> MakeSdlBackend(int width, int height, std::string& erro
     // texture: that would load a GL driver (tens of MB, and on Mesa's llvmpipe a second rasteriser).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Hidden until the first frame is drawn (SdlBackend::Draw).
+    const Uint32 density = host::HighDensityWindow() ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     SDL_Window* window = SDL_CreateWindow("Quorvel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | density);
     if (!window) {
         error = std::string("window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -283,6 +283,26 @@ TEST_F(ScriptTest, TapsGoThroughThePointerAndHandlersByName) {
     EXPECT_EQ(Run("state")["scene"], "MainScene");
 }
 
+TEST_F(ScriptTest, LocateAnswersWhereATapLandsAndWritesNothing) {
+    const nlohmann::json at = runner.Locate("buttonAgreement0");
+    ASSERT_TRUE(at["ok"]) << at;
+    EXPECT_EQ(out.str(), "");
+    // A press and a release there are that tap.
+    EventSystem& events = Engine::Get().events();
+    const Vec2 point{at["x"].get<float>(), at["y"].get<float>()};
+    events.Queue({RawPointer::Kind::Down, 0, point});
+    Engine::Get().Frame();
+    events.Queue({RawPointer::Kind::Up, 0, point});
+    Engine::Get().Frame();
+    EXPECT_TRUE(Instance<Title>().objAgreementMarks[0]->activeSelf());
+    // Where the tap would fail, Locate fails with its words.
+    for (const std::string path : {"imageTitleBg", "noSuchElement"}) {
+        const nlohmann::json located = runner.Locate(path);
+        EXPECT_FALSE(located["ok"]) << path;
+        EXPECT_EQ(located, Run("tap " + path)) << path;
+    }
+}
+
 TEST_F(ScriptTest, APointerOffTheScreenIsRefusedWithWhereItWouldLand) {
     // The agreement panel slides off to the right, as the board does while a deal waits.
     Instance<Title>().objAgreementFrame->rect.anchoredPosition.x += 5000;
