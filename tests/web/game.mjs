@@ -1,0 +1,63 @@
+// What a test reads of the game and how it touches it, through the page's testing hooks: quorvel_state()
+// (the script's `state` answer) and quorvel_locate(path) (an element's centre in game pixels).
+
+import { errors } from 'playwright-core';
+
+// Generous: the page compiles its WebAssembly and unpacks its assets before the menu comes up.
+const kStartTimeout = 60_000;
+// A tap's effect or an animation's end, which take well under a second on this machine.
+const kStepTimeout = 15_000;
+
+// The parts of a page a failure message shows: what the browser complained about and the game's state.
+function describe(session, lastState) {
+    const complaints = session.problems.length ? session.problems.join('\n  ') : '(none)';
+    return `browser complaints:\n  ${complaints}\nlast state: ${JSON.stringify(lastState)?.slice(0, 2000)}`;
+}
+
+export async function readState(page) {
+    return JSON.parse(await page.evaluate(() => window.quorvel_state())).state;
+}
+
+// Waits for the menu: window.quorvelReady, set by the page once it is up.
+export async function waitForMenu(session) {
+    try {
+        const ready = () => window.quorvelReady === true;
+        await session.page.waitForFunction(ready, null, { timeout: kStartTimeout });
+    } catch (error) {
+        if (!(error instanceof errors.TimeoutError)) throw error;
+        throw new Error(`the menu did not come up within ${kStartTimeout} ms\n${describe(session, null)}`);
+    }
+}
+
+// Waits, frame by frame, until `predicate(state, arg)` holds in the page, and returns that state. The
+// predicate runs in the browser: it may use only its arguments.
+export async function waitForState(session, what, predicate, arg = null) {
+    // Playwright sends a function's text to the page; the predicate and its argument go into one expression.
+    const expression = `(() => {
+        const state = JSON.parse(window.quorvel_state()).state;
+        return (${predicate})(state, ${JSON.stringify(arg)}) ? state : null;
+    })()`;
+    try {
+        const handle = await session.page.waitForFunction(expression, null, { timeout: kStepTimeout });
+        return await handle.jsonValue();
+    } catch (error) {
+        if (!(error instanceof errors.TimeoutError)) throw error;
+        const last = await readState(session.page).catch(() => null);
+        throw new Error(`${what}: not within ${kStepTimeout} ms\n${describe(session, last)}`);
+    }
+}
+
+// A real touch on the element `path`: the game's point for it, scaled to the canvas's CSS pixels.
+export async function tap(session, path) {
+    const { page } = session;
+    const at = await page.evaluate((p) => {
+        const place = JSON.parse(window.quorvel_locate(p));
+        const canvas = document.getElementById('canvas');
+        const box = canvas.getBoundingClientRect();
+        const scale = canvas.clientWidth / canvas.width;
+        return { ...place, cssX: box.left + place.x * scale, cssY: box.top + place.y * scale };
+    }, path);
+    if (!at.ok) throw new Error(`cannot tap "${path}": ${at.error}\n${describe(session, null)}`);
+    await page.touchscreen.tap(at.cssX, at.cssY);
+    return at;
+}
