@@ -68,6 +68,14 @@ $(FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-build
 	    $(if $(wildcard tests/fuzz/$*.dict),-dict=tests/fuzz/$*.dict) -artifact_prefix=$(BUILD_FUZZ)/artifacts/$*- \
 	    $(BUILD_FUZZ)/corpus/$* tests/fuzz/corpus/$*
 
+# The page of `make web` in headless Chromium: a round played by touch, its progress kept across a reload,
+# storage refused. Debian's chromium (deps.sh web) and playwright-core at the version of package-lock.json.
+.PHONY: test-web
+test-web: web
+	@scripts/deps.sh web
+	cd tests/web && npm ci --offline-first --no-audit --no-fund
+	node tests/web/web_test.mjs
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

@@ -12,6 +12,7 @@ packages=(
 )
 if [ "${QUORVEL_WINDOW_TESTS:-0}" = 1 ]; then packages+=(xvfb); fi
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
+if [ "${1:-}" = web ]; then packages+=(chromium); fi  # the browser `make test-web` drives
 
 missing=()
 for p in "${packages[@]}"; do
