@@ -18,7 +18,7 @@ const kCheckout = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const kRoot = resolve(process.env.QUORVEL_WEB_ROOT ?? join(kCheckout, 'build-web'));
 const kPageFiles = ['index.html', 'quorvel.js', 'quorvel.wasm', 'quorvel.data'];
 // The first stage has 24 tiles.
-const kMaxPicks = 60;
+const kMaxTaps = 60;
 
 let server;
 let browser;
@@ -72,15 +72,17 @@ function nextMove(s) {
     return gm.tilesOnBoard.find((t) => t.isEnable)?.path ?? null;
 }
 
-// Taps tiles, each once it can be picked, until the clear popup; a screenshot of the round once the lesson
-// has let go.
+// Taps tiles, each once it can be picked, until the clear popup, and returns the tiles the board had at the
+// first tap and the taps it took; a screenshot of the round once the lesson has let go.
 async function playToClear(session) {
     let roundShot = false;
-    for (let picks = 0; ; ++picks) {
-        assert.ok(picks < kMaxPicks, `${kMaxPicks} picks and the stage is not cleared`);
+    let tiles = 0;
+    for (let taps = 0; ; ++taps) {
+        assert.ok(taps < kMaxTaps, `${kMaxTaps} taps and the stage is not cleared`);
         const state = await waitForState(session, 'a tile to pick, or the clear popup', nextMove);
         const path = nextMove(state);
-        if (path === 'cleared') return;
+        if (path === 'cleared') return { tiles, taps };
+        if (taps === 0) tiles = state.GameMaster.tilesOnBoard.length;
         if (path !== 'imageTutorialTile' && !roundShot) {
             await screenshot(session, 'round.png');
             roundShot = true;
@@ -109,7 +111,9 @@ test('a first stage played by touch is cleared, and a reload keeps its progress'
         printPageFigures(times);
 
         await tap(session, 'objButtonPlay');
-        await playToClear(session);
+        const round = await playToClear(session);
+        // A touch that the page also delivered as a mouse click would pick twice.
+        assert.equal(round.taps, round.tiles, 'each tap picks one tile');
         noProblems(session, 'while the round was played');
 
         await session.page.reload();
