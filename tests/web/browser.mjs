@@ -43,13 +43,14 @@ export function launchChromium() {
 
 // A fresh phone-sized context (its own storage) with one page on `url`. `initScript` runs in the page before
 // any of its own scripts. `problems` gathers console errors and uncaught exceptions, `warnings` the console's
-// warnings.
+// warnings, `downloads` the path and size of each file the page fetched.
 export async function openPhonePage(browser, url, initScript) {
     const context = await browser.newContext({ viewport: kPhone, hasTouch: true, isMobile: true });
     if (initScript) await context.addInitScript(initScript);
     const page = await context.newPage();
     const problems = [];
     const warnings = [];
+    const downloads = [];
     page.on('console', (message) => {
         if (message.type() === 'error') {
             const { url } = message.location();
@@ -59,6 +60,10 @@ export async function openPhonePage(browser, url, initScript) {
     });
     page.on('pageerror', (error) => problems.push(`page error: ${error.stack ?? error.message}`));
     page.on('crash', () => problems.push('the page crashed'));
+    page.on('response', (response) => {
+        const bytes = Number(response.headers()['content-length'] ?? 0);
+        downloads.push({ path: new URL(response.url()).pathname, bytes });
+    });
     await page.goto(url);
-    return { context, page, problems, warnings };
+    return { context, page, problems, warnings, downloads };
 }

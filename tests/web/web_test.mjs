@@ -17,8 +17,6 @@ import { startServer } from './server.mjs';
 const kCheckout = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const kRoot = resolve(process.env.QUORVEL_WEB_ROOT ?? join(kCheckout, 'build-web'));
 const kPageFiles = ['index.html', 'quorvel.js', 'quorvel.wasm', 'quorvel.data'];
-// The first stage has 24 tiles.
-const kMaxTaps = 60;
 
 let server;
 let browser;
@@ -41,16 +39,18 @@ function noProblems(session, when) {
     assert.deepEqual(session.problems, [], `the browser complained ${when}`);
 }
 
-function printPageFigures(times) {
+const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} MB (${bytes} bytes)`;
+
+// One line for each file the page fetched up to its menu, one for their sum, one for each time.
+function printPageFigures(downloads, times) {
     let total = 0;
-    for (const file of kPageFiles) {
-        const size = statSync(join(kRoot, file)).size;
-        total += size;
-        console.log(`web page: ${file} ${(size / 1e6).toFixed(2)} MB (${size} bytes)`);
+    for (const { path, bytes } of downloads) {
+        total += bytes;
+        console.log(`web page: ${path} ${megabytes(bytes)}`);
     }
-    console.log(`web page: download ${(total / 1e6).toFixed(2)} MB (${total} bytes)`);
-    console.log(`web page: first frame ${Math.round(times.firstFrame)} ms after load`);
-    console.log(`web page: menu ${Math.round(times.menu)} ms after load`);
+    console.log(`web page: download ${megabytes(total)}`);
+    console.log(`web page: first frame ${Math.round(times.firstFrame)} ms after navigation start`);
+    console.log(`web page: menu ${Math.round(times.menu)} ms after navigation start`);
 }
 
 async function screenshot(session, name) {
@@ -73,12 +73,12 @@ function nextMove(s) {
 }
 
 // Taps tiles, each once it can be picked, until the clear popup, and returns the tiles the board had at the
-// first tap and the taps it took; a screenshot of the round once the lesson has let go.
+// first tap and the taps it took; a screenshot of the round once the lesson has let go. Each tap waits for
+// the board to lose a tile, so the loop ends.
 async function playToClear(session) {
     let roundShot = false;
     let tiles = 0;
     for (let taps = 0; ; ++taps) {
-        assert.ok(taps < kMaxTaps, `${kMaxTaps} taps and the stage is not cleared`);
         const state = await waitForState(session, 'a tile to pick, or the clear popup', nextMove);
         const path = nextMove(state);
         if (path === 'cleared') return { tiles, taps };
@@ -108,7 +108,7 @@ test('a first stage played by touch is cleared, and a reload keeps its progress'
         const fresh = await readState(session.page);
         assert.equal(fresh.PlayerInfoManager.currentStageNum, 0, 'a fresh browser starts on the first stage');
         await screenshot(session, 'menu.png');
-        printPageFigures(times);
+        printPageFigures(session.downloads, times);
 
         await tap(session, 'objButtonPlay');
         const round = await playToClear(session);
