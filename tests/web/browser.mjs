@@ -43,7 +43,8 @@ export function launchChromium() {
 
 // A fresh phone-sized context (its own storage) with one page on `url`. `initScript` runs in the page before
 // any of its own scripts. `problems` gathers console errors and uncaught exceptions, `warnings` the console's
-// warnings, `downloads` the path and size of each file the page fetched.
+// warnings, `downloads` the path and size of each file the page fetched; `broken` settles at the page's first
+// uncaught exception or crash, after which nothing it waits for will come.
 export async function openPhonePage(browser, url, initScript) {
     const context = await browser.newContext({ viewport: kPhone, hasTouch: true, isMobile: true });
     if (initScript) await context.addInitScript(initScript);
@@ -60,10 +61,14 @@ export async function openPhonePage(browser, url, initScript) {
     });
     page.on('pageerror', (error) => problems.push(`page error: ${error.stack ?? error.message}`));
     page.on('crash', () => problems.push('the page crashed'));
+    const broken = new Promise((settle) => {
+        page.once('pageerror', settle);
+        page.once('crash', settle);
+    });
     page.on('response', (response) => {
         const bytes = Number(response.headers()['content-length'] ?? 0);
         downloads.push({ path: new URL(response.url()).pathname, bytes });
     });
     await page.goto(url);
-    return { context, page, problems, warnings, downloads };
+    return { context, page, problems, warnings, downloads, broken };
 }

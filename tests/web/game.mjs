@@ -14,19 +14,29 @@ function describe(session, lastState) {
     return `browser complaints:\n  ${complaints}\nlast state: ${JSON.stringify(lastState)?.slice(0, 2000)}`;
 }
 
+// `waiting`'s value, or an error naming `what` once `timeout` ms have passed or the page has broken down.
+async function waitFor(session, what, timeout, waiting) {
+    const broken = session.broken.then(() => 'broken');
+    try {
+        const result = await Promise.race([waiting, broken]);
+        if (result !== 'broken') return result;
+        throw new Error(`${what}: the page broke down first\n${describe(session, null)}`);
+    } catch (error) {
+        if (!(error instanceof errors.TimeoutError)) throw error;
+        const last = await readState(session.page).catch(() => null);
+        throw new Error(`${what}: not within ${timeout} ms\n${describe(session, last)}`);
+    }
+}
+
 export async function readState(page) {
     return JSON.parse(await page.evaluate(() => window.quorvel_state())).state;
 }
 
 // Waits for the menu: window.quorvelReady, set by the page once it is up.
 export async function waitForMenu(session) {
-    try {
-        const ready = () => window.quorvelReady === true;
-        await session.page.waitForFunction(ready, null, { timeout: kStartTimeout });
-    } catch (error) {
-        if (!(error instanceof errors.TimeoutError)) throw error;
-        throw new Error(`the menu did not come up within ${kStartTimeout} ms\n${describe(session, null)}`);
-    }
+    const ready = () => window.quorvelReady === true;
+    const waiting = session.page.waitForFunction(ready, null, { timeout: kStartTimeout });
+    await waitFor(session, 'the menu', kStartTimeout, waiting);
 }
 
 // Waits, frame by frame, until `predicate(state, arg)` holds in the page, and returns that state. The
@@ -37,14 +47,9 @@ export async function waitForState(session, what, predicate, arg = null) {
         const state = JSON.parse(window.quorvel_state()).state;
         return (${predicate})(state, ${JSON.stringify(arg)}) ? state : null;
     })()`;
-    try {
-        const handle = await session.page.waitForFunction(expression, null, { timeout: kStepTimeout });
-        return await handle.jsonValue();
-    } catch (error) {
-        if (!(error instanceof errors.TimeoutError)) throw error;
-        const last = await readState(session.page).catch(() => null);
-        throw new Error(`${what}: not within ${kStepTimeout} ms\n${describe(session, last)}`);
-    }
+    const waiting = session.page.waitForFunction(expression, null, { timeout: kStepTimeout });
+    const handle = await waitFor(session, what, kStepTimeout, waiting);
+    return handle.jsonValue();
 }
 
 // A real touch on the element `path`: the game's point for it, scaled to the canvas's CSS pixels.
