@@ -39,6 +39,13 @@ export async function waitForMenu(session) {
     await waitFor(session, 'the menu', kStartTimeout, waiting);
 }
 
+// Waits until the element `path` is shown where a tap would reach it.
+export async function waitForShown(session, path) {
+    const shown = (p) => JSON.parse(window.quorvel_locate(p)).ok;
+    const waiting = session.page.waitForFunction(shown, path, { timeout: kStepTimeout });
+    await waitFor(session, `"${path}" shown`, kStepTimeout, waiting);
+}
+
 // Waits, frame by frame, until `predicate(state, arg)` holds in the page, and returns that state. The
 // predicate runs in the browser: it may use only its arguments.
 export async function waitForState(session, what, predicate, arg = null) {

@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launchChromium, openPhonePage } from './browser.mjs';
-import { readState, tap, waitForMenu, waitForState } from './game.mjs';
+import { readState, tap, waitForMenu, waitForShown, waitForState } from './game.mjs';
 import { startServer } from './server.mjs';
 
 const kCheckout = join(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -34,6 +34,9 @@ after(async () => {
     await browser?.close();
     await server?.close();
 });
+
+// The game's word that progress is not kept, as the page's console shows it.
+const isProgressNotice = (warning) => /progress/i.test(warning) && /\b(kept|saved)\b/i.test(warning);
 
 function noProblems(session, when) {
     assert.deepEqual(session.problems, [], `the browser complained ${when}`);
@@ -107,14 +110,25 @@ test('a first stage played by touch is cleared, and a reload keeps its progress'
         assert.equal(await session.page.title(), 'Quorvel');
         const fresh = await readState(session.page);
         assert.equal(fresh.PlayerInfoManager.currentStageNum, 0, 'a fresh browser starts on the first stage');
+        const notice = session.warnings.find(isProgressNotice);
+        assert.equal(notice, undefined, 'with storage at hand the game says progress is not kept');
         await screenshot(session, 'menu.png');
         printPageFigures(session.downloads, times);
 
         await tap(session, 'objButtonPlay');
+        // The lesson comes once the board is dealt and in place; a tap before it would be an untaught pick.
+        await waitForState(
+            session,
+            'the first stage, and its lesson pointing at a tile',
+            (s) => s.UIManager.objPopupTutorial.active && s.GameMaster.tutorialTile !== null,
+        );
         const round = await playToClear(session);
         // A touch that the page also delivered as a mouse click would pick twice.
         assert.equal(round.taps, round.tiles, 'each tap picks one tile');
         noProblems(session, 'while the round was played');
+        // A player reloads once the popup offers its buttons. The clear's save reaches the browser's storage a
+        // moment after the popup opens, so a reload at the popup's first frame could still lose it.
+        await waitForShown(session, 'objButtonClearNext');
 
         await session.page.reload();
         await waitForMenu(session);
@@ -143,7 +157,7 @@ test('a browser that refuses storage still opens the menu and says progress will
     try {
         await waitForMenu(session);
         noProblems(session, 'with storage refused');
-        const notice = session.warnings.find((w) => /progress/i.test(w) && /\bnot\b|n't/i.test(w));
+        const notice = session.warnings.find(isProgressNotice);
         const warnings = session.warnings.length ? session.warnings.join('\n  ') : '(none)';
         assert.ok(notice, `no warning says that progress will not be kept; the warnings:\n  ${warnings}`);
         await screenshot(session, 'storage-refused.png');
