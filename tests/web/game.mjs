@@ -8,10 +8,27 @@ const kStartTimeout = 60_000;
 // A tap's effect or an animation's end, which take well under a second on this machine.
 const kStepTimeout = 15_000;
 
+// What a failure message shows of the game's state: the popups open and the round's progress.
+function summary(state) {
+    if (!state) return '(none)';
+    const gm = state.GameMaster;
+    const popups = Object.entries(state.UIManager)
+        .filter(([name, value]) => name.startsWith('objPopup') && value.active)
+        .map(([name]) => name);
+    return JSON.stringify({
+        popups,
+        stage: state.PlayerInfoManager.currentStageNum,
+        isPlayable: gm.isPlayable,
+        tutorialStep: gm.tutorialStep,
+        tilesOnBoard: gm.tilesOnBoard.length,
+        queue: gm.arrayQueueTileTypes,
+    });
+}
+
 // The parts of a page a failure message shows: what the browser complained about and the game's state.
 function describe(session, lastState) {
     const complaints = session.problems.length ? session.problems.join('\n  ') : '(none)';
-    return `browser complaints:\n  ${complaints}\nlast state: ${JSON.stringify(lastState)?.slice(0, 2000)}`;
+    return `browser complaints:\n  ${complaints}\nlast state: ${summary(lastState)}`;
 }
 
 // `waiting`'s value, or an error naming `what` once `timeout` ms have passed or the page has broken down.
@@ -59,17 +76,27 @@ export async function waitForState(session, what, predicate, arg = null) {
     return handle.jsonValue();
 }
 
-// A real touch on the element `path`: the game's point for it, scaled to the canvas's CSS pixels.
+// A real touch on the element `path`: the game's point for it, scaled to the canvas's CSS pixels, which
+// must be the canvas's own there (no part of the page over it).
 export async function tap(session, path) {
     const { page } = session;
     const at = await page.evaluate((p) => {
         const place = JSON.parse(window.quorvel_locate(p));
+        if (!place.ok) return place;
         const canvas = document.getElementById('canvas');
         const box = canvas.getBoundingClientRect();
         const scale = canvas.clientWidth / canvas.width;
-        return { ...place, cssX: box.left + place.x * scale, cssY: box.top + place.y * scale };
+        const cssX = box.left + place.x * scale;
+        const cssY = box.top + place.y * scale;
+        const top = document.elementFromPoint(cssX, cssY);
+        const cover = top === canvas ? null : top ? top.outerHTML.slice(0, 160) : 'nothing';
+        return { ...place, cssX, cssY, cover };
     }, path);
     if (!at.ok) throw new Error(`cannot tap "${path}": ${at.error}\n${describe(session, null)}`);
+    if (at.cover) {
+        const where = `CSS (${at.cssX.toFixed(1)}, ${at.cssY.toFixed(1)})`;
+        throw new Error(`cannot tap "${path}": at ${where} the page shows ${at.cover} over the canvas`);
+    }
     await page.touchscreen.tap(at.cssX, at.cssY);
     return at;
 }

@@ -62,6 +62,17 @@ async function screenshot(session, name) {
     await session.page.screenshot({ path: join(folder, name) });
 }
 
+// Play on the menu, then the first stage's lesson: it comes once the board is dealt and in place, and a tap
+// before it would be an untaught pick.
+async function startFirstStage(session) {
+    await tap(session, 'objButtonPlay');
+    await waitForState(
+        session,
+        'the first stage, and its lesson pointing at a tile',
+        (s) => s.UIManager.objPopupTutorial.active && s.GameMaster.tutorialTile !== null,
+    );
+}
+
 // What the player does next: "cleared" once the clear popup is up; the element to tap, which is the lesson's
 // copy of the tile it points at while the lesson is on, else any uncovered tile (the first stage deals so
 // few kinds that the queue never fills without three alike); null while no pick would take (a full queue
@@ -115,19 +126,13 @@ test('a first stage played by touch is cleared, and a reload keeps its progress'
         await screenshot(session, 'menu.png');
         printPageFigures(session.downloads, times);
 
-        await tap(session, 'objButtonPlay');
-        // The lesson comes once the board is dealt and in place; a tap before it would be an untaught pick.
-        await waitForState(
-            session,
-            'the first stage, and its lesson pointing at a tile',
-            (s) => s.UIManager.objPopupTutorial.active && s.GameMaster.tutorialTile !== null,
-        );
+        await startFirstStage(session);
         const round = await playToClear(session);
         // A touch that the page also delivered as a mouse click would pick twice.
         assert.equal(round.taps, round.tiles, 'each tap picks one tile');
         noProblems(session, 'while the round was played');
-        // A player reloads once the popup offers its buttons. The clear's save reaches the browser's storage a
-        // moment after the popup opens, so a reload at the popup's first frame could still lose it.
+        // A player reloads once the popup offers its buttons. The clear's save reaches the browser's storage
+        // a moment after the popup opens, so a reload at the popup's first frame could still lose it.
         await waitForShown(session, 'objButtonClearNext');
 
         await session.page.reload();
@@ -145,7 +150,7 @@ test('a first stage played by touch is cleared, and a reload keeps its progress'
     }
 });
 
-test('a browser that refuses storage still opens the menu and says progress will not be kept', async () => {
+test('a browser that refuses storage says progress will not be kept, and the game still plays', async () => {
     // As a page whose storage the browser denies: reading indexedDB throws, as Chromium does for such a page.
     const refuse = () =>
         Object.defineProperty(window, 'indexedDB', {
@@ -161,6 +166,9 @@ test('a browser that refuses storage still opens the menu and says progress will
         const warnings = session.warnings.length ? session.warnings.join('\n  ') : '(none)';
         assert.ok(notice, `no warning says that progress will not be kept; the warnings:\n  ${warnings}`);
         await screenshot(session, 'storage-refused.png');
+        // The notice leaves the game playable.
+        await startFirstStage(session);
+        noProblems(session, 'starting a round with storage refused');
     } finally {
         await session.context.close();
     }
