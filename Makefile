@@ -73,7 +73,7 @@ $(FUZZ_TARGETS:%=fuzz-%): fuzz-%: fuzz-build
 .PHONY: test-web
 test-web: web
 	@scripts/deps.sh web
-	cd tests/web && npm ci --offline-first --no-audit --no-fund
+	cd tests/web && npm ci --prefer-offline --no-audit --no-fund
 	node tests/web/web_test.mjs
 
 format:
