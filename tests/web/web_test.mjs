@@ -76,7 +76,7 @@ async function startFirstStage(session) {
 // What the player does next: "cleared" once the clear popup is up; the element to tap, which is the lesson's
 // copy of the tile it points at while the lesson is on, else any uncovered tile (the first stage deals so
 // few kinds that the queue never fills without three alike); null while no pick would take (a full queue
-// about to burst, the board between deals). It runs in the page too, so it reads its argument alone.
+// about to burst, a round not in play). It runs in the page too, so it reads its argument alone.
 function nextMove(s) {
     const ui = s.UIManager;
     const gm = s.GameMaster;
@@ -122,7 +122,7 @@ test('a first stage played by touch is cleared, and a reload keeps its progress'
         const fresh = await readState(session.page);
         assert.equal(fresh.PlayerInfoManager.currentStageNum, 0, 'a fresh browser starts on the first stage');
         const notice = session.warnings.find(isProgressNotice);
-        assert.equal(notice, undefined, 'with storage at hand the game says progress is not kept');
+        assert.equal(notice, undefined, 'the game says progress is not kept, with storage at hand');
         await screenshot(session, 'menu.png');
         printPageFigures(session.downloads, times);
 
