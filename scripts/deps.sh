@@ -11,8 +11,8 @@ packages=(
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )
 if [ "${QUORVEL_WINDOW_TESTS:-0}" = 1 ]; then packages+=(xvfb); fi
-if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 if [ "${1:-}" = web ]; then packages+=(chromium); fi  # the browser `make test-web` drives
+if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
