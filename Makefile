@@ -106,6 +106,14 @@ web: deps web-deps $(BUILD)/build.ninja $(BUILD_WEB)/build.ninja
 	@# emcc's JavaScript optimiser needs Debian's node-acorn, where a node not built by Debian does not look.
 	NODE_PATH=$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
 
+# The page of `make web` in headless Chromium: a round played by touch, its progress kept across a reload,
+# storage refused. Debian's chromium (deps.sh web) and playwright-core at the version of package-lock.json.
+.PHONY: test-web
+test-web: web
+	@scripts/deps.sh web
+	cd tests/web && npm ci --prefer-offline --no-audit --no-fund
+	node tests/web/web_test.mjs
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

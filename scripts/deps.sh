@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, only those that are missing. `deps.sh fuzz` adds
-# clang and its libFuzzer runtime, which only `make fuzz` uses; `deps.sh package` what `make package` uses.
+# clang and its libFuzzer runtime, which only `make fuzz` uses; `deps.sh package` what `make package` uses;
+# `deps.sh web` what `make web` and `make test-web` use.
 set -euo pipefail
 
 packages=(
@@ -12,16 +13,17 @@ packages=(
     # The install's man page, and the checks of its launcher entry and metadata.
     help2man desktop-file-utils appstream
 )
-# The web page's asset packing (scripts/web-assets.py): pictures through pngquant, fonts cut with fontTools.
-if [ "${1:-}" = web ]; then packages+=(pngquant python3-fonttools); fi
 if [ "${QUORVEL_WINDOW_TESTS:-0}" = 1 ]; then packages+=(xvfb); fi
 if [ "${1:-}" = fuzz ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 # dpkg-shlibdeps works out the Debian package's dependencies.
 if [ "${1:-}" = package ]; then packages+=(dpkg-dev); fi
 
 # `deps.sh web`: Emscripten, and what scripts/web-deps.sh needs to unpack Debian's source packages and to
-# generate SQLite's amalgamation.
-if [ "${1:-}" = web ]; then packages+=(emscripten dpkg-dev xz-utils tcl make); fi
+# generate SQLite's amalgamation; the asset packing's tools (scripts/web-assets.py: pictures through
+# pngquant, fonts cut with fontTools); and the browser `make test-web` drives.
+if [ "${1:-}" = web ]; then
+    packages+=(emscripten dpkg-dev xz-utils tcl make pngquant python3-fonttools chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
