@@ -110,7 +110,6 @@ web: deps web-deps $(BUILD)/build.ninja $(BUILD_WEB)/build.ninja
 # storage refused. Debian's chromium (deps.sh web) and playwright-core at the version of package-lock.json.
 .PHONY: test-web
 test-web: web
-	@scripts/deps.sh web
 	cd tests/web && npm ci --prefer-offline --no-audit --no-fund
 	node tests/web/web_test.mjs
 
