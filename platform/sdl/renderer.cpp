@@ -17,15 +17,20 @@ namespace {
 // holds; the sweep itself runs every kSweepFrames.
 constexpr long kForgetAfterFrames = 600;
 constexpr long kSweepFrames = 120;
-// Large textures of pictures that can read their files again (a background, a chapter's picture) are kept,
-// unshown, up to this many bytes together; smaller ones (a popup's) always are.
-constexpr size_t kLargeTextureBytes = 512u << 10;
+// Textures of large pictures that can read their files again (a background, a chapter's picture) are kept,
+// unshown, up to this many bytes together; those of smaller pictures (a popup's) always are. A picture is
+// large by its own size, whatever the size its texture is kept at.
+constexpr size_t kLargePictureBytes = 512u << 10;
 constexpr size_t kUnusedLargeTextureBytes = 2u << 20;
 // Frames a shrunken text's size must hold before it is drawn anew at that size, and frames a picture's drawn
 // size must hold before a copy fitted to it is made (a tile scaled by a tween never gets one).
 constexpr int kSettleFrames = 30;
 // How much larger than its texture a text animating towards its end size may be shown.
 constexpr float kMostEnlarged = 1.1f;
+// A picture drawn at less than this share of its size is kept at the size it is drawn at; a share within
+// kShareSlack of the one kept counts as the same size (layout rounding).
+constexpr float kLargestKeptShare = 0.9f;
+constexpr float kShareSlack = 0.01f;
 // A text field's caret: its width and, in an empty field, its height, as shares of the font size.
 constexpr float kCaretWidth = 0.08f, kCaretLine = 1.25f;
 
@@ -78,6 +83,23 @@ bool AllOpaque(SDL_Surface* argb) {
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
+}
+
+// Moves an upright frame so that its top-left corner lands on a whole pixel and its texels are copied one
+// to one.
+void OnWholePixels(Vec2& origin, Vec2 du, Vec2 dv) {
+    if (du.y != 0 || dv.x != 0) return;
+    const Vec2 topLeft = origin + dv;
+    origin = origin + Vec2{std::round(topLeft.x) - topLeft.x, std::round(topLeft.y) - topLeft.y};
+}
+
+// The share of the picture's own size at which the frame shows its part [u0,u1] x [v0,v1]: the larger of
+// the two axes'.
+float ShareShown(const Sprite& sprite, Vec2 du, Vec2 dv, float u0, float v0, float u1, float v1) {
+    const float w = static_cast<float>(sprite.width()) * (u1 - u0);
+    const float h = static_cast<float>(sprite.height()) * (v1 - v0);
+    if (w <= 0 || h <= 0) return 1;
+    return std::max(Length(du) / w, Length(dv) / h);
 }
 
 size_t TextureBytes(SDL_Texture* texture) {
@@ -139,16 +161,19 @@ void PrepareText(const Text& text, Vec2 scale, Vec2 localSize, TextRenderer& fon
     SDL_FreeSurface(fonts.Render(text.text(), StyleFor(text, scale, localSize), FaceFor(text)));
 }
 
+SDL_Surface* Resized(SDL_Surface* argb, int w, int h) {
+    SDL_Surface* resized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (resized && SDL_SoftStretchLinear(argb, nullptr, resized, nullptr) == 0) return resized;
+    SDL_FreeSurface(resized);
+    return nullptr;
+}
+
 SDL_Surface* ShrunkToCover(SDL_Surface* argb, SDL_FPoint screen) {
     if (screen.x <= 0 || screen.y <= 0 || argb->w <= screen.x || argb->h <= screen.y) return nullptr;
     const float scale =
         std::max(screen.x / static_cast<float>(argb->w), screen.y / static_cast<float>(argb->h));
-    const int w = static_cast<int>(std::ceil(static_cast<float>(argb->w) * scale));
-    const int h = static_cast<int>(std::ceil(static_cast<float>(argb->h) * scale));
-    SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (shrunk && SDL_SoftStretchLinear(argb, nullptr, shrunk, nullptr) == 0) return shrunk;
-    SDL_FreeSurface(shrunk);
-    return nullptr;
+    return Resized(argb, static_cast<int>(std::ceil(static_cast<float>(argb->w) * scale)),
+                   static_cast<int>(std::ceil(static_cast<float>(argb->h) * scale)));
 }
 
 bool TreeRenderer::SameFit(const Fitted& a, const Fitted& b) {
@@ -222,6 +247,13 @@ void TreeRenderer::Submit() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+SDL_Point TreeRenderer::TextureSize(const Sprite& sprite) const {
+    SDL_Point size{};
+    if (const auto it = sprites_.find(&sprite); it != sprites_.end() && it->second.texture)
+        SDL_QueryTexture(it->second.texture, nullptr, nullptr, &size.x, &size.y);
+    return size;
+}
+
 bool TreeRenderer::SameAsSubmitted() const {
     // SDL_Vertex is floats and bytes without padding, so equal bytes are equal values.
     static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
@@ -254,7 +286,7 @@ void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle) {
     if (image || text) {
         const SDL_Color color = ToColor(e.color, alpha);
         if (color.a > 0) {
-            if (image) DrawImage(e, *image, color);
+            if (image) DrawImage(e, *image, color, settle);
             if (text) DrawText(e, *text, color, settle);
         }
     }
@@ -272,15 +304,7 @@ void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle) {
         if (e.childActiveSelf(i)) Walk(*e.child(i), alpha, clip, settle);
 }
 
-void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color color) {
-    SpriteTexture* entry = nullptr;
-    SDL_Texture* texture = nullptr;
-    if (image.sprite) {
-        entry = TextureFor(image.sprite);
-        if (!entry) return;  // a sprite without pixels draws nothing rather than a coloured block
-        texture = entry->texture;
-    }
-    const UvScope picture(uv_, entry ? entry->uv : kWholeTexture);
+void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color color, Vec2 settle) {
     Vec2 c[4];
     e.ScreenCorners(c);
     Frame f{c[0], c[1] - c[0], c[3] - c[0]};
@@ -309,6 +333,19 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
             f = {f.At((1 - w) / 2, (1 - h) / 2), f.du * w, f.dv * h};
         }
     }
+
+    SpriteTexture* entry = nullptr;
+    SDL_Texture* texture = nullptr;
+    if (image.sprite) {
+        // Sliced corners keep their canvas size, and a scale animation shows the picture larger on its way.
+        const bool fullSize = image.type == Image::Type::Sliced || settle.x != 1 || settle.y != 1;
+        entry = TextureFor(image.sprite, false,
+                           fullSize ? 1 : ShareShown(*image.sprite, f.du, f.dv, u0, v0, u1, v1));
+        if (!entry) return;  // a sprite without pixels draws nothing rather than a coloured block
+        texture = entry->texture;
+        if (entry->share < 1) OnWholePixels(f.origin, f.du, f.dv);
+    }
+    const UvScope picture(uv_, entry ? entry->uv : kWholeTexture);
 
     switch (image.type) {
         case Image::Type::Simple: {
@@ -445,10 +482,7 @@ void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color,
     const float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) / 2 : r.y;
     Frame f{map.Apply({x, y}), map.axisX * w, map.axisY * h};
     // Unrotated text lands on whole pixels so glyphs are copied one to one, not resampled.
-    if (map.axisX.y == 0 && map.axisY.x == 0) {
-        const Vec2 topLeft = f.At(0, 1);
-        f.origin = f.origin + Vec2{std::round(topLeft.x) - topLeft.x, std::round(topLeft.y) - topLeft.y};
-    }
+    OnWholePixels(f.origin, f.du, f.dv);
     if (t.texture) Quad(t.texture, f, 0, 0, 1, 1, color);
     if (t.texture && text.underlineFrom < text.text().size()) {
         // The part before the composition measured at the size the whole line was drawn at.
@@ -521,7 +555,8 @@ void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
         if (vertices_[static_cast<size_t>(v)].color.a < 255) batches_.back().translucent = true;
 }
 
-TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet) {
+TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet,
+                                                      float share) {
     if (sprite->sheet()) return RegionTextureFor(sprite);
     SpriteTexture& entry = sprites_[sprite.get()];
     entry.lastUsed = frame_;
@@ -529,10 +564,16 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     // A texture shrunk for a smaller screen is made again, from the file, for a larger one.
     const bool outgrown =
         entry.shrunkFor.x > 0 && (screen_.x > entry.shrunkFor.x || screen_.y > entry.shrunkFor.y);
-    if (entry.texture && sameSprite && entry.version == sprite->version() && !outgrown) return &entry;
+    // One kept at the size it was drawn at is made again, at its full size, when drawn at another.
+    const bool resized = entry.share < 1 && std::abs(share - entry.share) > kShareSlack * entry.share;
+    if (resized) entry.keepsFull = true;
+    if (entry.texture && sameSprite && entry.version == sprite->version() && !outgrown && !resized)
+        return &entry;
 
+    const bool keepsFull = entry.keepsFull && sameSprite;
     Destroy(entry);
     entry = SpriteTexture{};
+    entry.keepsFull = keepsFull;
     entry.lastUsed = frame_;
     entry.owner = sprite;
     entry.version = sprite->version();
@@ -544,8 +585,16 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     // software renderer draws fitted copies made from the whole picture instead, and a sheet's regions need
     // its pixels where they are.
     SDL_Surface* shrunk = software_ || asSheet ? nullptr : ShrunkToCover(pixels, {screen_.x, screen_.y});
+    if (shrunk) {
+        entry.shrunkFor = {screen_.x, screen_.y};
+    } else if (!software_ && !asSheet && !entry.keepsFull && share < kLargestKeptShare) {
+        // A picture drawn smaller than its own size is uploaded at that size, as drawing would resample it.
+        shrunk =
+            Resized(pixels, std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels->w) * share))),
+                    std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels->h) * share))));
+        if (shrunk) entry.share = share;
+    }
     entry.texture = SDL_CreateTextureFromSurface(renderer_, shrunk ? shrunk : pixels);
-    if (shrunk) entry.shrunkFor = {screen_.x, screen_.y};
     SDL_FreeSurface(shrunk);
     ++texturesMade_;
     if (!entry.texture) {
@@ -791,7 +840,8 @@ void TreeRenderer::ForgetIdleBeyondBudget() {
     for (const auto& [sprite, entry] : sprites_) {
         if (entry.borrowed || !entry.texture || !entry.alpha.empty()) continue;
         // Frames come only as often as something moves, so an age in frames says little; unshown is enough.
-        if (entry.lastUsed == frame_ || TextureBytes(entry.texture) < kLargeTextureBytes) continue;
+        const size_t pictureBytes = static_cast<size_t>(entry.cell.w) * static_cast<size_t>(entry.cell.h) * 4;
+        if (entry.lastUsed == frame_ || pictureBytes < kLargePictureBytes) continue;
         idle.emplace_back(entry.lastUsed, sprite);
         idleBytes += TextureBytes(entry.texture);
     }

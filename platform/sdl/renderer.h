@@ -24,6 +24,9 @@ namespace qv::sdl {
 // starts with none open).
 void PrepareText(const Text& text, Vec2 scale, Vec2 localSize, TextRenderer& fonts = TextRenderer::Get());
 
+// A copy of an ARGB8888 picture resampled to w x h; nullptr when the copy fails.
+SDL_Surface* Resized(SDL_Surface* argb, int w, int h);
+
 // A copy of an ARGB8888 picture shrunk, keeping its shape, to just cover a screen of this size; nullptr when
 // it is not larger than the screen both ways (or the copy fails).
 SDL_Surface* ShrunkToCover(SDL_Surface* argb, SDL_FPoint screen);
@@ -45,6 +48,8 @@ class TreeRenderer {
     size_t batchCount() const { return batches_.size(); }
     // Pictures (whole or regions of a sheet) that have a texture.
     size_t pictureCount() const { return sprites_.size(); }
+    // The size of the texture the picture is drawn from; {0, 0} when it has none.
+    SDL_Point TextureSize(const Sprite& sprite) const;
     // Captions drawn anew (laid out, rasterised and uploaded) since the renderer was made.
     long textRenders() const { return textRenders_; }
     // Whether the draw list built last is the one Submit sent last: the same vertices, batches and clips
@@ -89,6 +94,12 @@ class TreeRenderer {
         size_t outline = 0;        // OutlineOf the picture; 0: it hides nothing
         std::vector<Uint8> alpha;  // a sheet's, kept to find the outlines of its regions
         Fitted fitted;
+        // The texture's size as a share of the picture's own (1: its full size). On a renderer that draws
+        // at once from its textures, a picture first drawn smaller than its own size, and not by a scale
+        // animation, is uploaded at the size it is drawn at; drawn at another size later, it is uploaded
+        // again at its full size and stays so (`keepsFull`).
+        float share = 1;
+        bool keepsFull = false;
         // The fit asked for lately that has no copy, and in how many frames in a row.
         Fitted wanted;
         int wantedFrames = 0;
@@ -119,7 +130,9 @@ class TreeRenderer {
     // `settle`: how much larger each axis will be drawn once the scale animations running on the element's
     // ancestors have ended (1, 1 when none runs).
     void Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle);
-    void DrawImage(const Element& e, const Image& image, SDL_Color color);
+    // `settle` as Walk's: a picture under a running scale animation is drawn from its full size.
+    void DrawImage(const Element& e, const Image& image, SDL_Color color, Vec2 settle);
+
     // Takes out of the draw list the pictures hidden under a later one of the same outline at the same
     // place that is drawn opaque: on a heap of tiles most faces lie under the tile two layers up. Run as
     // the list is sent, so a headless frame, built and never sent, pays nothing for it.
@@ -144,8 +157,9 @@ class TreeRenderer {
     int Vertex(Vec2 position, float u, float v, SDL_Color color);
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 
-    // `asSheet`: regions will be cut from it, so its alpha is kept.
-    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false);
+    // `asSheet`: regions will be cut from it, so its alpha is kept. `share`: the share of the picture's own
+    // size this draw shows it at (1: its full size, which a sheet always has).
+    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false, float share = 1);
     SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, Vec2 localSize);

@@ -1,0 +1,142 @@
+// Pictures on a renderer that draws from its textures (OpenGL on SDL's offscreen video driver): one drawn
+// smaller than its own size is uploaded at the size it is drawn at, and at its full size once drawn
+// otherwise.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl/renderer.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "support/headless_game.h"
+#include "support/picture.h"
+
+namespace qv {
+namespace {
+
+constexpr int kScreen = 400;
+
+class RendererShareTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window_ = SDL_CreateWindow("test", 0, 0, kScreen, kScreen, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) GTEST_SKIP() << "no accelerated renderer: " << SDL_GetError();
+        tree_ = std::make_unique<sdl::TreeRenderer>(renderer_);
+        std::filesystem::create_directories(dir_.path() / "images");
+    }
+    void TearDown() override {
+        tree_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    // A red picture of this size in the asset folder, so it lets its pixels go once uploaded.
+    std::shared_ptr<Sprite> Picture(const std::string& name, int w, int h) {
+        SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(red, nullptr, 0xFFFF0000);
+        EXPECT_EQ(IMG_SavePNG(red, (dir_.path() / "images" / (name + ".png")).c_str()), 0);
+        SDL_FreeSurface(red);
+        return Sprite::Load(name);
+    }
+    Image& Box(float w, float h, const std::shared_ptr<Sprite>& sprite) {
+        Element& e = root_.AddChild("Box");
+        e.rect.anchorMin = e.rect.anchorMax = e.rect.pivot = {0, 1};
+        e.rect.sizeDelta = {w, h};
+        Image& image = e.Add<Image>();
+        image.SetSprite(sprite);
+        return image;
+    }
+    void Frame() {
+        LayoutRoot(root_, {kScreen, kScreen});
+        tree_->BuildDrawList({&root_}, {kScreen, kScreen});
+        tree_->Submit();
+    }
+    SDL_Point Size(const Sprite& sprite) const { return tree_->TextureSize(sprite); }
+
+    test::TempDir dir_;
+    const test::AssetDirAt assets_{dir_.path()};
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<sdl::TreeRenderer> tree_;
+    Element root_{"Canvas"};
+};
+
+TEST_F(RendererShareTest, APictureIsUploadedAtTheSizeItIsFirstDrawnAtWhenThatIsSmaller) {
+    struct {
+        const char* name;
+        float w, h;
+        Image::Type type;
+        SDL_Point texture;
+    } const cases[] = {
+        {"at half its size", 20, 10, Image::Type::Simple, {20, 10}},
+        {"at a quarter, stretched wider", 12, 5, Image::Type::Simple, {12, 6}},
+        {"at its size", 40, 20, Image::Type::Simple, {40, 20}},
+        {"larger", 80, 40, Image::Type::Simple, {40, 20}},
+        {"filled", 20, 10, Image::Type::Filled, {20, 10}},
+        {"sliced, its corners at their own size", 20, 10, Image::Type::Sliced, {40, 20}},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const auto picture = Picture("red" + std::to_string(i++), 40, 20);
+        Image& image = Box(c.w, c.h, picture);
+        image.type = c.type;
+        image.border = 4;
+        Frame();
+        EXPECT_EQ(Size(*picture).x, c.texture.x) << c.name;
+        EXPECT_EQ(Size(*picture).y, c.texture.y) << c.name;
+        image.element()->SetActive(false);
+    }
+}
+
+// Drawn at another size, the picture reads its file again and keeps its full size from then on, smaller
+// sizes included; two images showing it at two sizes in one frame do the same.
+TEST_F(RendererShareTest, APictureDrawnAtSeveralSizesKeepsItsFullSize) {
+    const auto picture = Picture("red", 40, 20);
+    Image& image = Box(20, 10, picture);
+    Frame();
+    EXPECT_EQ(Size(*picture).x, 20);
+    image.element()->rect.sizeDelta = {40, 20};
+    Frame();
+    EXPECT_EQ(Size(*picture).x, 40);
+    image.element()->rect.sizeDelta = {20, 10};
+    Frame();
+    EXPECT_EQ(Size(*picture).x, 40);
+
+    const auto shared = Picture("shared", 40, 20);
+    Box(10, 5, shared);
+    Box(20, 10, shared);
+    Frame();
+    EXPECT_EQ(Size(*shared).x, 40);
+}
+
+// A large picture kept smaller is still a large one: unshown, it counts against the budget of large
+// textures (two megabytes), where a small picture's texture always stays.
+TEST_F(RendererShareTest, ALargePictureKeptSmallerCountsAgainstTheBudget) {
+    constexpr int kPictures = 12;  // 840 kB each, kept at 210 kB: 2.5 MB together
+    Image& image = Box(350, 150, nullptr);
+    std::vector<std::shared_ptr<Sprite>> pictures;
+    for (int i = 0; i < kPictures; ++i) {
+        pictures.push_back(Picture("big" + std::to_string(i), 700, 300));
+        image.SetSprite(pictures.back());
+        Frame();
+        ASSERT_EQ(Size(*pictures.back()).x, 350);
+    }
+    image.element()->SetActive(false);
+    for (int frame = 0; frame < 1000; ++frame)
+        Frame();
+    EXPECT_EQ(tree_->pictureCount(), 9u);  // 1.9 MB, the last shown
+}
+
+}  // namespace
+}  // namespace qv
