@@ -27,10 +27,10 @@ constexpr size_t kUnusedLargeTextureBytes = 2u << 20;
 constexpr int kSettleFrames = 30;
 // How much larger than its texture a text animating towards its end size may be shown.
 constexpr float kMostEnlarged = 1.1f;
-// A picture drawn at less than this share of its size is kept at the size it is drawn at; a share within
-// kShareSlack of the one kept counts as the same size (layout rounding).
+// A picture drawn at less than this share of its size is kept at the size it is drawn at, while it is
+// drawn at the same place within a pixel, to this part of a pixel.
 constexpr float kLargestKeptShare = 0.9f;
-constexpr float kShareSlack = 0.01f;
+constexpr float kSamePlace = 1.0f / 64;
 // A text field's caret: its width and, in an empty field, its height, as shares of the font size.
 constexpr float kCaretWidth = 0.08f, kCaretLine = 1.25f;
 
@@ -93,13 +93,52 @@ void OnWholePixels(Vec2& origin, Vec2 du, Vec2 dv) {
     origin = origin + Vec2{std::round(topLeft.x) - topLeft.x, std::round(topLeft.y) - topLeft.y};
 }
 
-// The share of the picture's own size at which the frame shows its part [u0,u1] x [v0,v1]: the larger of
-// the two axes'.
-float ShareShown(const Sprite& sprite, Vec2 du, Vec2 dv, float u0, float v0, float u1, float v1) {
-    const float w = static_cast<float>(sprite.width()) * (u1 - u0);
-    const float h = static_cast<float>(sprite.height()) * (v1 - v0);
-    if (w <= 0 || h <= 0) return 1;
-    return std::max(Length(du) / w, Length(dv) / h);
+// How far into its pixel a point lies, each way.
+Vec2 InPixel(Vec2 p) {
+    return {p.x - std::floor(p.x), p.y - std::floor(p.y)};
+}
+
+// The screen pixels a rect at `topLeft` of `size` fills: those whose centres lie inside it, as a rasteriser
+// fills them.
+SDL_Rect CoveredPixels(Vec2 topLeft, Vec2 size) {
+    const int x0 = static_cast<int>(std::ceil(topLeft.x - 0.5f));
+    const int y0 = static_cast<int>(std::ceil(topLeft.y - 0.5f));
+    return {x0, y0, static_cast<int>(std::ceil(topLeft.x + size.x - 0.5f)) - x0,
+            static_cast<int>(std::ceil(topLeft.y + size.y - 0.5f)) - y0};
+}
+
+// The pixels `covered` of the picture drawn in a rect at `topLeft` of `size`, each the picture sampled at
+// the pixel's centre between its four nearest texels, the edges clamped: what a GPU's linear filtering
+// draws there. Copied one to one, they show what drawing the whole picture showed.
+SDL_Surface* SampledAsDrawn(SDL_Surface* argb, Vec2 topLeft, Vec2 size, SDL_Rect covered) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, covered.w, covered.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const float sx = static_cast<float>(argb->w) / size.x, sy = static_cast<float>(argb->h) / size.y;
+    const auto texel = [&](int x, int y) {
+        x = std::clamp(x, 0, argb->w - 1), y = std::clamp(y, 0, argb->h - 1);
+        return static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x];
+    };
+    for (int j = 0; j < covered.h; ++j) {
+        const float t = (static_cast<float>(covered.y + j) + 0.5f - topLeft.y) * sy - 0.5f;
+        const int y = static_cast<int>(std::floor(t));
+        const float fy = t - static_cast<float>(y);
+        auto* row = static_cast<Uint32*>(out->pixels) + j * (out->pitch / 4);
+        for (int i = 0; i < covered.w; ++i) {
+            const float s = (static_cast<float>(covered.x + i) + 0.5f - topLeft.x) * sx - 0.5f;
+            const int x = static_cast<int>(std::floor(s));
+            const float fx = s - static_cast<float>(x);
+            const Uint32 p00 = texel(x, y), p10 = texel(x + 1, y), p01 = texel(x, y + 1),
+                         p11 = texel(x + 1, y + 1);
+            Uint32 pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const auto c = [shift](Uint32 p) { return static_cast<float>((p >> shift) & 0xFF); };
+                const float top = c(p00) + (c(p10) - c(p00)) * fx, bottom = c(p01) + (c(p11) - c(p01)) * fx;
+                pixel |= static_cast<Uint32>(std::lround(top + (bottom - top) * fy)) << shift;
+            }
+            row[i] = pixel;
+        }
+    }
+    return out;
 }
 
 size_t TextureBytes(SDL_Texture* texture) {
@@ -161,19 +200,16 @@ void PrepareText(const Text& text, Vec2 scale, Vec2 localSize, TextRenderer& fon
     SDL_FreeSurface(fonts.Render(text.text(), StyleFor(text, scale, localSize), FaceFor(text)));
 }
 
-SDL_Surface* Resized(SDL_Surface* argb, int w, int h) {
-    SDL_Surface* resized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (resized && SDL_SoftStretchLinear(argb, nullptr, resized, nullptr) == 0) return resized;
-    SDL_FreeSurface(resized);
-    return nullptr;
-}
-
 SDL_Surface* ShrunkToCover(SDL_Surface* argb, SDL_FPoint screen) {
     if (screen.x <= 0 || screen.y <= 0 || argb->w <= screen.x || argb->h <= screen.y) return nullptr;
     const float scale =
         std::max(screen.x / static_cast<float>(argb->w), screen.y / static_cast<float>(argb->h));
-    return Resized(argb, static_cast<int>(std::ceil(static_cast<float>(argb->w) * scale)),
-                   static_cast<int>(std::ceil(static_cast<float>(argb->h) * scale)));
+    const int w = static_cast<int>(std::ceil(static_cast<float>(argb->w) * scale));
+    const int h = static_cast<int>(std::ceil(static_cast<float>(argb->h) * scale));
+    SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shrunk && SDL_SoftStretchLinear(argb, nullptr, shrunk, nullptr) == 0) return shrunk;
+    SDL_FreeSurface(shrunk);
+    return nullptr;
 }
 
 bool TreeRenderer::SameFit(const Fitted& a, const Fitted& b) {
@@ -337,13 +373,21 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
     SpriteTexture* entry = nullptr;
     SDL_Texture* texture = nullptr;
     if (image.sprite) {
-        // Sliced corners keep their canvas size, and a scale animation shows the picture larger on its way.
-        const bool fullSize = image.type == Image::Type::Sliced || settle.x != 1 || settle.y != 1;
-        entry = TextureFor(image.sprite, false,
-                           fullSize ? 1 : ShareShown(*image.sprite, f.du, f.dv, u0, v0, u1, v1));
+        // Only a whole picture drawn upright may be kept at the pixels it covers; a scale animation shows
+        // it larger on its way.
+        const bool upright = f.du.y == 0 && f.dv.x == 0 && f.du.x > 0 && f.dv.y < 0;
+        const bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
+        const bool mayKeep =
+            image.type == Image::Type::Simple && upright && whole && settle.x == 1 && settle.y == 1;
+        entry = TextureFor(image.sprite, false, mayKeep ? &f : nullptr);
         if (!entry) return;  // a sprite without pixels draws nothing rather than a coloured block
         texture = entry->texture;
-        if (entry->share < 1) OnWholePixels(f.origin, f.du, f.dv);
+        if (entry->kept.x > 0) {
+            // Its texels are the pixels it covers, copied one to one.
+            const SDL_Rect px = CoveredPixels(f.At(0, 1), {f.du.x, -f.dv.y});
+            const float w = static_cast<float>(entry->kept.x), h = static_cast<float>(entry->kept.y);
+            f = {{static_cast<float>(px.x), static_cast<float>(px.y) + h}, {w, 0}, {0, -h}};
+        }
     }
     const UvScope picture(uv_, entry ? entry->uv : kWholeTexture);
 
@@ -556,7 +600,7 @@ void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
 }
 
 TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet,
-                                                      float share) {
+                                                      const Frame* shownIn) {
     if (sprite->sheet()) return RegionTextureFor(sprite);
     SpriteTexture& entry = sprites_[sprite.get()];
     entry.lastUsed = frame_;
@@ -564,8 +608,22 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     // A texture shrunk for a smaller screen is made again, from the file, for a larger one.
     const bool outgrown =
         entry.shrunkFor.x > 0 && (screen_.x > entry.shrunkFor.x || screen_.y > entry.shrunkFor.y);
-    // One kept at the size it was drawn at is made again, at its full size, when drawn at another.
-    const bool resized = entry.share < 1 && std::abs(share - entry.share) > kShareSlack * entry.share;
+    // Where it will be drawn: the pixels it covers, when it is drawn smaller than its own size.
+    SDL_Rect covered{};
+    if (shownIn) {
+        covered = CoveredPixels(shownIn->At(0, 1), {shownIn->du.x, -shownIn->dv.y});
+        const bool smaller = covered.w < sprite->width() * kLargestKeptShare &&
+                             covered.h < sprite->height() * kLargestKeptShare;
+        if (!smaller || covered.w <= 0 || covered.h <= 0) covered = {};
+    }
+    // One kept at the pixels it covered is made again, at its full size, when drawn at another size, or
+    // moved by a part of a pixel, which would sample the picture elsewhere.
+    const auto moved = [&] {
+        const Vec2 at = InPixel(shownIn->At(0, 1));
+        return std::abs(at.x - entry.keptAt.x) > kSamePlace || std::abs(at.y - entry.keptAt.y) > kSamePlace;
+    };
+    const bool resized =
+        entry.kept.x > 0 && (covered.w != entry.kept.x || covered.h != entry.kept.y || moved());
     if (resized) entry.keepsFull = true;
     if (entry.texture && sameSprite && entry.version == sprite->version() && !outgrown && !resized)
         return &entry;
@@ -587,12 +645,10 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     SDL_Surface* shrunk = software_ || asSheet ? nullptr : ShrunkToCover(pixels, {screen_.x, screen_.y});
     if (shrunk) {
         entry.shrunkFor = {screen_.x, screen_.y};
-    } else if (!software_ && !asSheet && !entry.keepsFull && share < kLargestKeptShare) {
-        // A picture drawn smaller than its own size is uploaded at that size, as drawing would resample it.
-        shrunk =
-            Resized(pixels, std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels->w) * share))),
-                    std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels->h) * share))));
-        if (shrunk) entry.share = share;
+    } else if (!software_ && !asSheet && !entry.keepsFull && covered.w > 0) {
+        // Drawn smaller than its own size, the picture is uploaded as the pixels it shows there.
+        shrunk = SampledAsDrawn(pixels, shownIn->At(0, 1), {shownIn->du.x, -shownIn->dv.y}, covered);
+        if (shrunk) entry.kept = {covered.w, covered.h}, entry.keptAt = InPixel(shownIn->At(0, 1));
     }
     entry.texture = SDL_CreateTextureFromSurface(renderer_, shrunk ? shrunk : pixels);
     SDL_FreeSurface(shrunk);
@@ -612,7 +668,7 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     }
     sprite->ReleasePixels();  // the texture holds them now
     SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(entry.texture, entry.kept.x > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return &entry;
 }
 

@@ -24,9 +24,6 @@ namespace qv::sdl {
 // starts with none open).
 void PrepareText(const Text& text, Vec2 scale, Vec2 localSize, TextRenderer& fonts = TextRenderer::Get());
 
-// A copy of an ARGB8888 picture resampled to w x h; nullptr when the copy fails.
-SDL_Surface* Resized(SDL_Surface* argb, int w, int h);
-
 // A copy of an ARGB8888 picture shrunk, keeping its shape, to just cover a screen of this size; nullptr when
 // it is not larger than the screen both ways (or the copy fails).
 SDL_Surface* ShrunkToCover(SDL_Surface* argb, SDL_FPoint screen);
@@ -94,11 +91,12 @@ class TreeRenderer {
         size_t outline = 0;        // OutlineOf the picture; 0: it hides nothing
         std::vector<Uint8> alpha;  // a sheet's, kept to find the outlines of its regions
         Fitted fitted;
-        // The texture's size as a share of the picture's own (1: its full size). On a renderer that draws
-        // at once from its textures, a picture first drawn smaller than its own size, and not by a scale
-        // animation, is uploaded at the size it is drawn at; drawn at another size later, it is uploaded
-        // again at its full size and stays so (`keepsFull`).
-        float share = 1;
+        // On a renderer that draws at once from its textures, a picture first drawn upright and smaller
+        // than its own size, and not by a scale animation, is uploaded as the pixels it covers there show
+        // it; `kept` is their size ({0, 0}: its full size). Drawn at another size or moved by a part of a
+        // pixel later, it is uploaded again at its full size and stays so (`keepsFull`).
+        SDL_Point kept{};
+        Vec2 keptAt{};  // where in its first pixel the rect it was sampled for began (sampled: a fraction)
         bool keepsFull = false;
         // The fit asked for lately that has no copy, and in how many frames in a row.
         Fitted wanted;
@@ -157,9 +155,11 @@ class TreeRenderer {
     int Vertex(Vec2 position, float u, float v, SDL_Color color);
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 
-    // `asSheet`: regions will be cut from it, so its alpha is kept. `share`: the share of the picture's own
-    // size this draw shows it at (1: its full size, which a sheet always has).
-    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false, float share = 1);
+    // `asSheet`: regions will be cut from it, so its alpha is kept. `shownIn`: the upright frame this draw
+    // shows the whole picture in, when it may be uploaded as the pixels it covers there; nullptr asks for
+    // its full size.
+    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false,
+                              const Frame* shownIn = nullptr);
     SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, Vec2 localSize);

@@ -1,7 +1,9 @@
 // Pictures on a renderer that draws from its textures (OpenGL on SDL's offscreen video driver): one drawn
-// smaller than its own size is uploaded at the size it is drawn at, and at its full size once drawn
+// smaller than its own size is uploaded as the pixels it covers there, and at its full size once drawn
 // otherwise.
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,17 +43,24 @@ class RendererShareTest : public ::testing::Test {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
-    // A red picture of this size in the asset folder, so it lets its pixels go once uploaded.
-    std::shared_ptr<Sprite> Picture(const std::string& name, int w, int h) {
-        SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_FillRect(red, nullptr, 0xFFFF0000);
-        EXPECT_EQ(IMG_SavePNG(red, (dir_.path() / "images" / (name + ".png")).c_str()), 0);
-        SDL_FreeSurface(red);
+    // A picture of this size in the asset folder, so it lets its pixels go once uploaded: red, or with
+    // `pattern` stripes and steps of colour and alpha, so that where it is sampled shows.
+    std::shared_ptr<Sprite> Picture(const std::string& name, int w, int h, bool pattern = false) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, 0xFFFF0000);
+        for (int y = 0; pattern && y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    (x % 3 ? 0xFF000000u : 0x80000000u) | static_cast<Uint32>(x * 37 % 256) << 16 |
+                    ((x + y) % 2 ? 0xFF00u : 0u) | static_cast<Uint32>(y * 23 % 256);
+        EXPECT_EQ(IMG_SavePNG(s, (dir_.path() / "images" / (name + ".png")).c_str()), 0);
+        SDL_FreeSurface(s);
         return Sprite::Load(name);
     }
-    Image& Box(float w, float h, const std::shared_ptr<Sprite>& sprite) {
+    Image& Box(float w, float h, const std::shared_ptr<Sprite>& sprite, Vec2 at = {}) {
         Element& e = root_.AddChild("Box");
         e.rect.anchorMin = e.rect.anchorMax = e.rect.pivot = {0, 1};
+        e.rect.anchoredPosition = {at.x, -at.y};
         e.rect.sizeDelta = {w, h};
         Image& image = e.Add<Image>();
         image.SetSprite(sprite);
@@ -60,7 +69,15 @@ class RendererShareTest : public ::testing::Test {
     void Frame() {
         LayoutRoot(root_, {kScreen, kScreen});
         tree_->BuildDrawList({&root_}, {kScreen, kScreen});
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
         tree_->Submit();
+    }
+    // The screen's pixels in this rect, as drawn by the last frame.
+    std::vector<Uint32> Pixels(SDL_Rect r) {
+        std::vector<Uint32> out(static_cast<size_t>(r.w * r.h));
+        EXPECT_EQ(SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, out.data(), r.w * 4), 0);
+        return out;
     }
     SDL_Point Size(const Sprite& sprite) const { return tree_->TextureSize(sprite); }
 
@@ -80,10 +97,10 @@ TEST_F(RendererShareTest, APictureIsUploadedAtTheSizeItIsFirstDrawnAtWhenThatIsS
         SDL_Point texture;
     } const cases[] = {
         {"at half its size", 20, 10, Image::Type::Simple, {20, 10}},
-        {"at a quarter, stretched wider", 12, 5, Image::Type::Simple, {12, 6}},
+        {"at a quarter, stretched wider", 12, 5, Image::Type::Simple, {12, 5}},
         {"at its size", 40, 20, Image::Type::Simple, {40, 20}},
         {"larger", 80, 40, Image::Type::Simple, {40, 20}},
-        {"filled", 20, 10, Image::Type::Filled, {20, 10}},
+        {"filled, which may show a part", 20, 10, Image::Type::Filled, {40, 20}},
         {"sliced, its corners at their own size", 20, 10, Image::Type::Sliced, {40, 20}},
     };
     int i = 0;
@@ -99,8 +116,28 @@ TEST_F(RendererShareTest, APictureIsUploadedAtTheSizeItIsFirstDrawnAtWhenThatIsS
     }
 }
 
-// Drawn at another size, the picture reads its file again and keeps its full size from then on, smaller
-// sizes included; two images showing it at two sizes in one frame do the same.
+// Its texels are the pixels it covers, sampled as drawing the whole picture samples it there: the screen
+// shows the same, to a level of rounding, as a picture of the same file drawn from its full size.
+TEST_F(RendererShareTest, APictureKeptAtThePixelsItCoversLooksTheSame) {
+    const auto kept = Picture("kept", 90, 40, true), full = Picture("full", 90, 40, true);
+    Box(50.6f, 23.3f, kept, {10.3f, 20.7f});
+    Image& reference = Box(90, 40, full, {110.3f, 20.7f});
+    Frame();  // the reference is uploaded at its full size
+    reference.element()->rect.sizeDelta = {50.6f, 23.3f};
+    Frame();
+    ASSERT_EQ(Size(*kept).x, 51);
+    ASSERT_EQ(Size(*full).x, 90);
+    const std::vector<Uint32> a = Pixels({8, 18, 56, 30}), b = Pixels({108, 18, 56, 30});
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                             static_cast<int>((b[i] >> shift) & 0xFF)));
+    EXPECT_LE(worst, 2);
+}
+
+// Drawn at another size or moved by a part of a pixel, the picture reads its file again and keeps its full
+// size from then on, smaller sizes included; two images showing it at two sizes in one frame do the same.
 TEST_F(RendererShareTest, APictureDrawnAtSeveralSizesKeepsItsFullSize) {
     const auto picture = Picture("red", 40, 20);
     Image& image = Box(20, 10, picture);
@@ -118,6 +155,16 @@ TEST_F(RendererShareTest, APictureDrawnAtSeveralSizesKeepsItsFullSize) {
     Box(20, 10, shared);
     Frame();
     EXPECT_EQ(Size(*shared).x, 40);
+
+    const auto moving = Picture("moving", 40, 20);
+    Image& slid = Box(20, 10, moving);
+    Frame();
+    slid.element()->rect.anchoredPosition = {3, 0};  // whole pixels: the same pixels, elsewhere
+    Frame();
+    EXPECT_EQ(Size(*moving).x, 20);
+    slid.element()->rect.anchoredPosition = {3.5f, 0};
+    Frame();
+    EXPECT_EQ(Size(*moving).x, 40);
 }
 
 // A large picture kept smaller is still a large one: unshown, it counts against the budget of large
