@@ -107,24 +107,26 @@ SDL_Rect CoveredPixels(Vec2 topLeft, Vec2 size) {
             static_cast<int>(std::ceil(topLeft.y + size.y - 0.5f)) - y0};
 }
 
-// The pixels `covered` of the picture drawn in a rect at `topLeft` of `size`, each the picture sampled at
-// the pixel's centre between its four nearest texels, the edges clamped: what a GPU's linear filtering
-// draws there. Copied one to one, they show what drawing the whole picture showed.
-SDL_Surface* SampledAsDrawn(SDL_Surface* argb, Vec2 topLeft, Vec2 size, SDL_Rect covered) {
+// The pixels `covered` of the picture's part `part` (fractions, v down) drawn in a rect at `topLeft` of
+// `size`, each the picture sampled at the pixel's centre between its four nearest texels, the edges clamped:
+// what a GPU's linear filtering draws there. Copied one to one, they show what drawing the whole picture
+// showed.
+SDL_Surface* SampledAsDrawn(SDL_Surface* argb, SDL_FRect part, Vec2 topLeft, Vec2 size, SDL_Rect covered) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, covered.w, covered.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
-    const float sx = static_cast<float>(argb->w) / size.x, sy = static_cast<float>(argb->h) / size.y;
+    const float w = static_cast<float>(argb->w), h = static_cast<float>(argb->h);
+    const float sx = part.w * w / size.x, sy = part.h * h / size.y;
     const auto texel = [&](int x, int y) {
         x = std::clamp(x, 0, argb->w - 1), y = std::clamp(y, 0, argb->h - 1);
         return static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x];
     };
     for (int j = 0; j < covered.h; ++j) {
-        const float t = (static_cast<float>(covered.y + j) + 0.5f - topLeft.y) * sy - 0.5f;
+        const float t = part.y * h + (static_cast<float>(covered.y + j) + 0.5f - topLeft.y) * sy - 0.5f;
         const int y = static_cast<int>(std::floor(t));
         const float fy = t - static_cast<float>(y);
         auto* row = static_cast<Uint32*>(out->pixels) + j * (out->pitch / 4);
         for (int i = 0; i < covered.w; ++i) {
-            const float s = (static_cast<float>(covered.x + i) + 0.5f - topLeft.x) * sx - 0.5f;
+            const float s = part.x * w + (static_cast<float>(covered.x + i) + 0.5f - topLeft.x) * sx - 0.5f;
             const int x = static_cast<int>(std::floor(s));
             const float fx = s - static_cast<float>(x);
             const Uint32 p00 = texel(x, y), p10 = texel(x + 1, y), p01 = texel(x, y + 1),
@@ -352,6 +354,7 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
                              image.sprite->width() > 0 && image.sprite->height() > 0;
     // The part of the picture drawn: all of it, or its middle when it envelops the rect.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool keptPart = false;  // the texture holds just that part
     if (keepsAspect) {
         const float aspect =
             static_cast<float>(image.sprite->width()) / static_cast<float>(image.sprite->height());
@@ -373,20 +376,20 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
     SpriteTexture* entry = nullptr;
     SDL_Texture* texture = nullptr;
     if (image.sprite) {
-        // Only a whole picture drawn upright may be kept at the pixels it covers; a scale animation shows
-        // it larger on its way.
+        // Only a picture drawn upright may be kept at the pixels it covers; a scale animation shows it
+        // larger on its way.
         const bool upright = f.du.y == 0 && f.dv.x == 0 && f.du.x > 0 && f.dv.y < 0;
-        const bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
-        const bool mayKeep =
-            image.type == Image::Type::Simple && upright && whole && settle.x == 1 && settle.y == 1;
-        entry = TextureFor(image.sprite, false, mayKeep ? &f : nullptr);
+        const bool mayKeep = image.type == Image::Type::Simple && upright && settle.x == 1 && settle.y == 1;
+        const Shown shown{f, {u0, 1 - v1, u1 - u0, v1 - v0}};
+        entry = TextureFor(image.sprite, false, mayKeep ? &shown : nullptr);
         if (!entry) return;  // a sprite without pixels draws nothing rather than a coloured block
         texture = entry->texture;
         if (entry->kept.x > 0) {
-            // Its texels are the pixels it covers, copied one to one.
+            // Its texels are the pixels it covers, its part of the picture, copied one to one.
             const SDL_Rect px = CoveredPixels(f.At(0, 1), {f.du.x, -f.dv.y});
             const float w = static_cast<float>(entry->kept.x), h = static_cast<float>(entry->kept.y);
             f = {{static_cast<float>(px.x), static_cast<float>(px.y) + h}, {w, 0}, {0, -h}};
+            keptPart = true;
         }
     }
     const UvScope picture(uv_, entry ? entry->uv : kWholeTexture);
@@ -407,7 +410,9 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
                 }
             }
             const int before = static_cast<int>(indices_.size());
-            if (!entry || !DrawFitted(image.sprite.get(), *entry, f, u0, v0, u1, v1, color))
+            if (keptPart)
+                PictureQuad(texture, f, 0, 0, 1, 1, color);
+            else if (!entry || !DrawFitted(image.sprite.get(), *entry, f, u0, v0, u1, v1, color))
                 PictureQuad(texture, f, u0, v0, u1, v1, color);
             const int sent = static_cast<int>(indices_.size()) - before;
             // Only a whole picture has its outline where its rect is.
@@ -600,7 +605,7 @@ void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
 }
 
 TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet,
-                                                      const Frame* shownIn) {
+                                                      const Shown* shown) {
     if (sprite->sheet()) return RegionTextureFor(sprite);
     SpriteTexture& entry = sprites_[sprite.get()];
     entry.lastUsed = frame_;
@@ -610,10 +615,11 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
         entry.shrunkFor.x > 0 && (screen_.x > entry.shrunkFor.x || screen_.y > entry.shrunkFor.y);
     // Where it will be drawn: the pixels it covers, when it is drawn smaller than its own size.
     SDL_Rect covered{};
+    const Frame* shownIn = shown ? &shown->frame : nullptr;
     if (shownIn) {
         covered = CoveredPixels(shownIn->At(0, 1), {shownIn->du.x, -shownIn->dv.y});
-        const bool smaller = covered.w < sprite->width() * kLargestKeptShare &&
-                             covered.h < sprite->height() * kLargestKeptShare;
+        const bool smaller = covered.w < sprite->width() * shown->part.w * kLargestKeptShare &&
+                             covered.h < sprite->height() * shown->part.h * kLargestKeptShare;
         if (!smaller || covered.w <= 0 || covered.h <= 0) covered = {};
     }
     // One kept at the pixels it covered is made again, at its full size, when drawn at another size, or
@@ -647,7 +653,8 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
         entry.shrunkFor = {screen_.x, screen_.y};
     } else if (!software_ && !asSheet && !entry.keepsFull && covered.w > 0) {
         // Drawn smaller than its own size, the picture is uploaded as the pixels it shows there.
-        shrunk = SampledAsDrawn(pixels, shownIn->At(0, 1), {shownIn->du.x, -shownIn->dv.y}, covered);
+        shrunk =
+            SampledAsDrawn(pixels, shown->part, shownIn->At(0, 1), {shownIn->du.x, -shownIn->dv.y}, covered);
         if (shrunk) entry.kept = {covered.w, covered.h}, entry.keptAt = InPixel(shownIn->At(0, 1));
     }
     entry.texture = SDL_CreateTextureFromSurface(renderer_, shrunk ? shrunk : pixels);

@@ -96,7 +96,7 @@ class TreeRenderer {
         // it; `kept` is their size ({0, 0}: its full size). Drawn at another size or moved by a part of a
         // pixel later, it is uploaded again at its full size and stays so (`keepsFull`).
         SDL_Point kept{};
-        Vec2 keptAt{};  // where in its first pixel the rect it was sampled for began (sampled: a fraction)
+        Vec2 keptAt{};  // how far into its first pixel the rect it was sampled for began
         bool keepsFull = false;
         // The fit asked for lately that has no copy, and in how many frames in a row.
         Fitted wanted;
@@ -130,7 +130,6 @@ class TreeRenderer {
     void Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle);
     // `settle` as Walk's: a picture under a running scale animation is drawn from its full size.
     void DrawImage(const Element& e, const Image& image, SDL_Color color, Vec2 settle);
-
     // Takes out of the draw list the pictures hidden under a later one of the same outline at the same
     // place that is drawn opaque: on a heap of tiles most faces lie under the tile two layers up. Run as
     // the list is sent, so a headless frame, built and never sent, pays nothing for it.
@@ -155,11 +154,15 @@ class TreeRenderer {
     int Vertex(Vec2 position, float u, float v, SDL_Color color);
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 
-    // `asSheet`: regions will be cut from it, so its alpha is kept. `shownIn`: the upright frame this draw
-    // shows the whole picture in, when it may be uploaded as the pixels it covers there; nullptr asks for
-    // its full size.
+    // Where a draw shows a picture: the upright frame, and the part of the picture in it (fractions, v down).
+    struct Shown {
+        const Frame& frame;
+        SDL_FRect part;
+    };
+    // `asSheet`: regions will be cut from it, so its alpha is kept. `shown`: where this draw shows it, when
+    // it may be uploaded as the pixels it covers there; nullptr asks for its full size.
     SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false,
-                              const Frame* shownIn = nullptr);
+                              const Shown* shown = nullptr);
     SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, Vec2 localSize);

@@ -119,21 +119,30 @@ TEST_F(RendererShareTest, APictureIsUploadedAtTheSizeItIsFirstDrawnAtWhenThatIsS
 // Its texels are the pixels it covers, sampled as drawing the whole picture samples it there: the screen
 // shows the same, to a level of rounding, as a picture of the same file drawn from its full size.
 TEST_F(RendererShareTest, APictureKeptAtThePixelsItCoversLooksTheSame) {
-    const auto kept = Picture("kept", 90, 40, true), full = Picture("full", 90, 40, true);
-    Box(50.6f, 23.3f, kept, {10.3f, 20.7f});
-    Image& reference = Box(90, 40, full, {110.3f, 20.7f});
-    Frame();  // the reference is uploaded at its full size
-    reference.element()->rect.sizeDelta = {50.6f, 23.3f};
-    Frame();
-    ASSERT_EQ(Size(*kept).x, 51);
-    ASSERT_EQ(Size(*full).x, 90);
-    const std::vector<Uint32> a = Pixels({8, 18, 56, 30}), b = Pixels({108, 18, 56, 30});
-    int worst = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
-                                             static_cast<int>((b[i] >> shift) & 0xFF)));
-    EXPECT_LE(worst, 2);
+    for (const bool envelope : {false, true}) {
+        SCOPED_TRACE(envelope ? "enveloping its rect: its middle" : "the whole picture");
+        const std::string name = envelope ? "middle" : "whole";
+        const auto kept = Picture(name + "_kept", 90, 40, true), full = Picture(name + "_full", 90, 40, true);
+        // Enveloping a squarer rect, the picture shows its middle.
+        const Vec2 size = envelope ? Vec2{30.6f, 23.3f} : Vec2{50.6f, 23.3f};
+        Image& small = Box(size.x, size.y, kept, {10.3f, 20.7f});
+        Image& reference = Box(90, 40, full, {110.3f, 20.7f});
+        small.envelope = reference.envelope = envelope;
+        Frame();  // the reference is uploaded at its full size
+        reference.element()->rect.sizeDelta = {size.x, size.y};
+        Frame();
+        ASSERT_LT(Size(*kept).x, 52);
+        ASSERT_EQ(Size(*full).x, 90);
+        const std::vector<Uint32> a = Pixels({8, 18, 56, 30}), b = Pixels({108, 18, 56, 30});
+        int worst = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                                 static_cast<int>((b[i] >> shift) & 0xFF)));
+        EXPECT_LE(worst, 2);
+        small.element()->SetActive(false);
+        reference.element()->SetActive(false);
+    }
 }
 
 // Drawn at another size or moved by a part of a pixel, the picture reads its file again and keeps its full
