@@ -17,15 +17,20 @@ namespace {
 // holds; the sweep itself runs every kSweepFrames.
 constexpr long kForgetAfterFrames = 600;
 constexpr long kSweepFrames = 120;
-// Large textures of pictures that can read their files again (a background, a chapter's picture) are kept,
-// unshown, up to this many bytes together; smaller ones (a popup's) always are.
-constexpr size_t kLargeTextureBytes = 512u << 10;
+// Textures of large pictures that can read their files again (a background, a chapter's picture) are kept,
+// unshown, up to this many bytes together; those of smaller pictures (a popup's) always are. A picture is
+// large by its own size, whatever the size its texture is kept at.
+constexpr size_t kLargePictureBytes = 512u << 10;
 constexpr size_t kUnusedLargeTextureBytes = 2u << 20;
 // Frames a shrunken text's size must hold before it is drawn anew at that size, and frames a picture's drawn
 // size must hold before a copy fitted to it is made (a tile scaled by a tween never gets one).
 constexpr int kSettleFrames = 30;
 // How much larger than its texture a text animating towards its end size may be shown.
 constexpr float kMostEnlarged = 1.1f;
+// A picture drawn at less than this share of its size is kept at the size it is drawn at, while it is
+// drawn at the same place within a pixel, to this part of a pixel.
+constexpr float kLargestKeptShare = 0.9f;
+constexpr float kSamePlace = 1.0f / 64;
 // A text field's caret: its width and, in an empty field, its height, as shares of the font size.
 constexpr float kCaretWidth = 0.08f, kCaretLine = 1.25f;
 
@@ -78,6 +83,64 @@ bool AllOpaque(SDL_Surface* argb) {
             if ((row[x] >> 24) != 0xFF) return false;
     }
     return true;
+}
+
+// Moves an upright frame so that its top-left corner lands on a whole pixel and its texels are copied one
+// to one.
+void OnWholePixels(Vec2& origin, Vec2 du, Vec2 dv) {
+    if (du.y != 0 || dv.x != 0) return;
+    const Vec2 topLeft = origin + dv;
+    origin = origin + Vec2{std::round(topLeft.x) - topLeft.x, std::round(topLeft.y) - topLeft.y};
+}
+
+// How far into its pixel a point lies, each way.
+Vec2 InPixel(Vec2 p) {
+    return {p.x - std::floor(p.x), p.y - std::floor(p.y)};
+}
+
+// The screen pixels a rect at `topLeft` of `size` fills: those whose centres lie inside it, as a rasteriser
+// fills them.
+SDL_Rect CoveredPixels(Vec2 topLeft, Vec2 size) {
+    const int x0 = static_cast<int>(std::ceil(topLeft.x - 0.5f));
+    const int y0 = static_cast<int>(std::ceil(topLeft.y - 0.5f));
+    return {x0, y0, static_cast<int>(std::ceil(topLeft.x + size.x - 0.5f)) - x0,
+            static_cast<int>(std::ceil(topLeft.y + size.y - 0.5f)) - y0};
+}
+
+// The pixels `covered` of the picture's part `part` (fractions, v down) drawn in a rect at `topLeft` of
+// `size`, each the picture sampled at the pixel's centre between its four nearest texels, the edges clamped:
+// what a GPU's linear filtering draws there. Copied one to one, they show what drawing the whole picture
+// showed.
+SDL_Surface* SampledAsDrawn(SDL_Surface* argb, SDL_FRect part, Vec2 topLeft, Vec2 size, SDL_Rect covered) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, covered.w, covered.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const float w = static_cast<float>(argb->w), h = static_cast<float>(argb->h);
+    const float sx = part.w * w / size.x, sy = part.h * h / size.y;
+    const auto texel = [&](int x, int y) {
+        x = std::clamp(x, 0, argb->w - 1), y = std::clamp(y, 0, argb->h - 1);
+        return static_cast<const Uint32*>(argb->pixels)[y * (argb->pitch / 4) + x];
+    };
+    for (int j = 0; j < covered.h; ++j) {
+        const float t = part.y * h + (static_cast<float>(covered.y + j) + 0.5f - topLeft.y) * sy - 0.5f;
+        const int y = static_cast<int>(std::floor(t));
+        const float fy = t - static_cast<float>(y);
+        auto* row = static_cast<Uint32*>(out->pixels) + j * (out->pitch / 4);
+        for (int i = 0; i < covered.w; ++i) {
+            const float s = part.x * w + (static_cast<float>(covered.x + i) + 0.5f - topLeft.x) * sx - 0.5f;
+            const int x = static_cast<int>(std::floor(s));
+            const float fx = s - static_cast<float>(x);
+            const Uint32 p00 = texel(x, y), p10 = texel(x + 1, y), p01 = texel(x, y + 1),
+                         p11 = texel(x + 1, y + 1);
+            Uint32 pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const auto c = [shift](Uint32 p) { return static_cast<float>((p >> shift) & 0xFF); };
+                const float top = c(p00) + (c(p10) - c(p00)) * fx, bottom = c(p01) + (c(p11) - c(p01)) * fx;
+                pixel |= static_cast<Uint32>(std::lround(top + (bottom - top) * fy)) << shift;
+            }
+            row[i] = pixel;
+        }
+    }
+    return out;
 }
 
 size_t TextureBytes(SDL_Texture* texture) {
@@ -222,6 +285,13 @@ void TreeRenderer::Submit() {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+SDL_Point TreeRenderer::TextureSize(const Sprite& sprite) const {
+    SDL_Point size{};
+    if (const auto it = sprites_.find(&sprite); it != sprites_.end() && it->second.texture)
+        SDL_QueryTexture(it->second.texture, nullptr, nullptr, &size.x, &size.y);
+    return size;
+}
+
 bool TreeRenderer::SameAsSubmitted() const {
     // SDL_Vertex is floats and bytes without padding, so equal bytes are equal values.
     static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
@@ -254,7 +324,7 @@ void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle) {
     if (image || text) {
         const SDL_Color color = ToColor(e.color, alpha);
         if (color.a > 0) {
-            if (image) DrawImage(e, *image, color);
+            if (image) DrawImage(e, *image, color, settle);
             if (text) DrawText(e, *text, color, settle);
         }
     }
@@ -272,15 +342,7 @@ void TreeRenderer::Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle) {
         if (e.childActiveSelf(i)) Walk(*e.child(i), alpha, clip, settle);
 }
 
-void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color color) {
-    SpriteTexture* entry = nullptr;
-    SDL_Texture* texture = nullptr;
-    if (image.sprite) {
-        entry = TextureFor(image.sprite);
-        if (!entry) return;  // a sprite without pixels draws nothing rather than a coloured block
-        texture = entry->texture;
-    }
-    const UvScope picture(uv_, entry ? entry->uv : kWholeTexture);
+void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color color, Vec2 settle) {
     Vec2 c[4];
     e.ScreenCorners(c);
     Frame f{c[0], c[1] - c[0], c[3] - c[0]};
@@ -292,6 +354,7 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
                              image.sprite->width() > 0 && image.sprite->height() > 0;
     // The part of the picture drawn: all of it, or its middle when it envelops the rect.
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    bool keptPart = false;  // the texture holds just that part
     if (keepsAspect) {
         const float aspect =
             static_cast<float>(image.sprite->width()) / static_cast<float>(image.sprite->height());
@@ -310,6 +373,27 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
         }
     }
 
+    SpriteTexture* entry = nullptr;
+    SDL_Texture* texture = nullptr;
+    if (image.sprite) {
+        // Only a picture drawn upright may be kept at the pixels it covers; a scale animation shows it
+        // larger on its way.
+        const bool upright = f.du.y == 0 && f.dv.x == 0 && f.du.x > 0 && f.dv.y < 0;
+        const bool mayKeep = image.type == Image::Type::Simple && upright && settle.x == 1 && settle.y == 1;
+        const Shown shown{f, {u0, 1 - v1, u1 - u0, v1 - v0}};
+        entry = TextureFor(image.sprite, false, mayKeep ? &shown : nullptr);
+        if (!entry) return;  // a sprite without pixels draws nothing rather than a coloured block
+        texture = entry->texture;
+        if (entry->kept.x > 0) {
+            // Its texels are the pixels it covers, its part of the picture, copied one to one.
+            const SDL_Rect px = CoveredPixels(f.At(0, 1), {f.du.x, -f.dv.y});
+            const float w = static_cast<float>(entry->kept.x), h = static_cast<float>(entry->kept.y);
+            f = {{static_cast<float>(px.x), static_cast<float>(px.y) + h}, {w, 0}, {0, -h}};
+            keptPart = true;
+        }
+    }
+    const UvScope picture(uv_, entry ? entry->uv : kWholeTexture);
+
     switch (image.type) {
         case Image::Type::Simple: {
             // An opaque picture over the whole screen hides everything drawn before it (the board parked
@@ -326,7 +410,9 @@ void TreeRenderer::DrawImage(const Element& e, const Image& image, SDL_Color col
                 }
             }
             const int before = static_cast<int>(indices_.size());
-            if (!entry || !DrawFitted(image.sprite.get(), *entry, f, u0, v0, u1, v1, color))
+            if (keptPart)
+                PictureQuad(texture, f, 0, 0, 1, 1, color);
+            else if (!entry || !DrawFitted(image.sprite.get(), *entry, f, u0, v0, u1, v1, color))
                 PictureQuad(texture, f, u0, v0, u1, v1, color);
             const int sent = static_cast<int>(indices_.size()) - before;
             // Only a whole picture has its outline where its rect is.
@@ -445,10 +531,7 @@ void TreeRenderer::DrawText(const Element& e, const Text& text, SDL_Color color,
     const float y = row == 0 ? r.y + r.h - h : row == 1 ? r.y + (r.h - h) / 2 : r.y;
     Frame f{map.Apply({x, y}), map.axisX * w, map.axisY * h};
     // Unrotated text lands on whole pixels so glyphs are copied one to one, not resampled.
-    if (map.axisX.y == 0 && map.axisY.x == 0) {
-        const Vec2 topLeft = f.At(0, 1);
-        f.origin = f.origin + Vec2{std::round(topLeft.x) - topLeft.x, std::round(topLeft.y) - topLeft.y};
-    }
+    OnWholePixels(f.origin, f.du, f.dv);
     if (t.texture) Quad(t.texture, f, 0, 0, 1, 1, color);
     if (t.texture && text.underlineFrom < text.text().size()) {
         // The part before the composition measured at the size the whole line was drawn at.
@@ -521,7 +604,8 @@ void TreeRenderer::Triangle(SDL_Texture* texture, int a, int b, int c) {
         if (vertices_[static_cast<size_t>(v)].color.a < 255) batches_.back().translucent = true;
 }
 
-TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet) {
+TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet,
+                                                      const Shown* shown) {
     if (sprite->sheet()) return RegionTextureFor(sprite);
     SpriteTexture& entry = sprites_[sprite.get()];
     entry.lastUsed = frame_;
@@ -529,10 +613,31 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     // A texture shrunk for a smaller screen is made again, from the file, for a larger one.
     const bool outgrown =
         entry.shrunkFor.x > 0 && (screen_.x > entry.shrunkFor.x || screen_.y > entry.shrunkFor.y);
-    if (entry.texture && sameSprite && entry.version == sprite->version() && !outgrown) return &entry;
+    // Where it will be drawn: the pixels it covers, when it is drawn smaller than its own size.
+    SDL_Rect covered{};
+    const Frame* shownIn = shown ? &shown->frame : nullptr;
+    if (shownIn) {
+        covered = CoveredPixels(shownIn->At(0, 1), {shownIn->du.x, -shownIn->dv.y});
+        const bool smaller = covered.w < sprite->width() * shown->part.w * kLargestKeptShare &&
+                             covered.h < sprite->height() * shown->part.h * kLargestKeptShare;
+        if (!smaller || covered.w <= 0 || covered.h <= 0) covered = {};
+    }
+    // One kept at the pixels it covered is made again, at its full size, when drawn at another size, or
+    // moved by a part of a pixel, which would sample the picture elsewhere.
+    const auto moved = [&] {
+        const Vec2 at = InPixel(shownIn->At(0, 1));
+        return std::abs(at.x - entry.keptAt.x) > kSamePlace || std::abs(at.y - entry.keptAt.y) > kSamePlace;
+    };
+    const bool resized =
+        entry.kept.x > 0 && (covered.w != entry.kept.x || covered.h != entry.kept.y || moved());
+    if (resized) entry.keepsFull = true;
+    if (entry.texture && sameSprite && entry.version == sprite->version() && !outgrown && !resized)
+        return &entry;
 
+    const bool keepsFull = entry.keepsFull && sameSprite;
     Destroy(entry);
     entry = SpriteTexture{};
+    entry.keepsFull = keepsFull;
     entry.lastUsed = frame_;
     entry.owner = sprite;
     entry.version = sprite->version();
@@ -544,8 +649,15 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     // software renderer draws fitted copies made from the whole picture instead, and a sheet's regions need
     // its pixels where they are.
     SDL_Surface* shrunk = software_ || asSheet ? nullptr : ShrunkToCover(pixels, {screen_.x, screen_.y});
+    if (shrunk) {
+        entry.shrunkFor = {screen_.x, screen_.y};
+    } else if (!software_ && !asSheet && !entry.keepsFull && covered.w > 0) {
+        // Drawn smaller than its own size, the picture is uploaded as the pixels it shows there.
+        shrunk =
+            SampledAsDrawn(pixels, shown->part, shownIn->At(0, 1), {shownIn->du.x, -shownIn->dv.y}, covered);
+        if (shrunk) entry.kept = {covered.w, covered.h}, entry.keptAt = InPixel(shownIn->At(0, 1));
+    }
     entry.texture = SDL_CreateTextureFromSurface(renderer_, shrunk ? shrunk : pixels);
-    if (shrunk) entry.shrunkFor = {screen_.x, screen_.y};
     SDL_FreeSurface(shrunk);
     ++texturesMade_;
     if (!entry.texture) {
@@ -563,7 +675,7 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
     }
     sprite->ReleasePixels();  // the texture holds them now
     SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(entry.texture, entry.kept.x > 0 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return &entry;
 }
 
@@ -791,7 +903,8 @@ void TreeRenderer::ForgetIdleBeyondBudget() {
     for (const auto& [sprite, entry] : sprites_) {
         if (entry.borrowed || !entry.texture || !entry.alpha.empty()) continue;
         // Frames come only as often as something moves, so an age in frames says little; unshown is enough.
-        if (entry.lastUsed == frame_ || TextureBytes(entry.texture) < kLargeTextureBytes) continue;
+        const size_t pictureBytes = static_cast<size_t>(entry.cell.w) * static_cast<size_t>(entry.cell.h) * 4;
+        if (entry.lastUsed == frame_ || pictureBytes < kLargePictureBytes) continue;
         idle.emplace_back(entry.lastUsed, sprite);
         idleBytes += TextureBytes(entry.texture);
     }

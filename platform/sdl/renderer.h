@@ -45,6 +45,8 @@ class TreeRenderer {
     size_t batchCount() const { return batches_.size(); }
     // Pictures (whole or regions of a sheet) that have a texture.
     size_t pictureCount() const { return sprites_.size(); }
+    // The size of the texture the picture is drawn from; {0, 0} when it has none.
+    SDL_Point TextureSize(const Sprite& sprite) const;
     // Captions drawn anew (laid out, rasterised and uploaded) since the renderer was made.
     long textRenders() const { return textRenders_; }
     // Whether the draw list built last is the one Submit sent last: the same vertices, batches and clips
@@ -89,6 +91,13 @@ class TreeRenderer {
         size_t outline = 0;        // OutlineOf the picture; 0: it hides nothing
         std::vector<Uint8> alpha;  // a sheet's, kept to find the outlines of its regions
         Fitted fitted;
+        // On a renderer that draws at once from its textures, a picture first drawn upright and smaller
+        // than its own size, and not by a scale animation, is uploaded as the pixels it covers there show
+        // it; `kept` is their size ({0, 0}: its full size). Drawn at another size or moved by a part of a
+        // pixel later, it is uploaded again at its full size and stays so (`keepsFull`).
+        SDL_Point kept{};
+        Vec2 keptAt{};  // how far into its first pixel the rect it was sampled for began
+        bool keepsFull = false;
         // The fit asked for lately that has no copy, and in how many frames in a row.
         Fitted wanted;
         int wantedFrames = 0;
@@ -119,7 +128,8 @@ class TreeRenderer {
     // `settle`: how much larger each axis will be drawn once the scale animations running on the element's
     // ancestors have ended (1, 1 when none runs).
     void Walk(Element& e, float alpha, SDL_Rect clip, Vec2 settle);
-    void DrawImage(const Element& e, const Image& image, SDL_Color color);
+    // `settle` as Walk's: a picture under a running scale animation is drawn from its full size.
+    void DrawImage(const Element& e, const Image& image, SDL_Color color, Vec2 settle);
     // Takes out of the draw list the pictures hidden under a later one of the same outline at the same
     // place that is drawn opaque: on a heap of tiles most faces lie under the tile two layers up. Run as
     // the list is sent, so a headless frame, built and never sent, pays nothing for it.
@@ -144,8 +154,15 @@ class TreeRenderer {
     int Vertex(Vec2 position, float u, float v, SDL_Color color);
     void Triangle(SDL_Texture* texture, int a, int b, int c);
 
-    // `asSheet`: regions will be cut from it, so its alpha is kept.
-    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false);
+    // Where a draw shows a picture: the upright frame, and the part of the picture in it (fractions, v down).
+    struct Shown {
+        const Frame& frame;
+        SDL_FRect part;
+    };
+    // `asSheet`: regions will be cut from it, so its alpha is kept. `shown`: where this draw shows it, when
+    // it may be uploaded as the pixels it covers there; nullptr asks for its full size.
+    SpriteTexture* TextureFor(const std::shared_ptr<Sprite>& sprite, bool asSheet = false,
+                              const Shown* shown = nullptr);
     SpriteTexture* RegionTextureFor(const std::shared_ptr<Sprite>& region);
     // The text's texture drawn at `scale` screen pixels per local unit.
     const TextTexture& TextureFor(const Text& text, Vec2 scale, Vec2 localSize);
