@@ -106,6 +106,11 @@ web: deps web-deps $(BUILD)/build.ninja $(BUILD_WEB)/build.ninja
 	@# emcc's JavaScript optimiser needs Debian's node-acorn, where a node not built by Debian does not look.
 	NODE_PATH=$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs cmake --build $(BUILD_WEB) -j $(JOBS)
 
+# The page at http://127.0.0.1:8000/, its files compressed for a browser that takes gzip.
+.PHONY: serve-web
+serve-web: web
+	node web/serve.mjs $(BUILD_WEB) 8000
+
 # The page of `make web` in headless Chromium: a round played by touch, its progress kept across a reload,
 # storage refused. Debian's chromium (deps.sh web) and playwright-core at the version of package-lock.json.
 .PHONY: test-web

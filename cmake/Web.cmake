@@ -79,4 +79,10 @@ function(qv_web_page target)
         -lidbfs.js
         "SHELL:--pre-js ${storage}"
         "SHELL:--preload-file ${packed}@/assets")
+    # Beside each file of the page, its gzip copy, which a server that compresses sends instead
+    # (web/serve.mjs does): the download shrinks from about 19 MB to 13 MB, most of it the wasm's.
+    set(page ${CMAKE_BINARY_DIR}/quorvel)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND gzip -9 -k -f -n ${page}.js ${page}.wasm ${page}.data
+        COMMENT "Compressing the page's files")
 endfunction()

@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 
 import { launchChromium, openPhonePage } from './browser.mjs';
 import { readState, tap, waitForMenu, waitForShown, waitForState } from './game.mjs';
-import { startServer } from './server.mjs';
+import { startServer } from '../../web/serve.mjs';
 
 const kCheckout = join(dirname(fileURLToPath(import.meta.url)), '../..');
 const kRoot = resolve(process.env.QUORVEL_WEB_ROOT ?? join(kCheckout, 'build-web'));
