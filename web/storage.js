@@ -15,11 +15,13 @@ var quorvelStorage = {
     Module.quorvelShow(text);
   },
 
+  // The details go to the console; the player gets a plain sentence.
   refuse: function (reason) {
     this.refused = true;
     FS.chmod(this.dir, 0o555);
-    this.tell('quorvel: the browser refused its storage (' + reason +
-              '); progress is kept only until the page closes');
+    console.warn('quorvel: the browser refused its storage (' + reason +
+                 '); progress is kept only until the page closes');
+    Module.quorvelShow('This browser keeps no data for this page: your progress lasts until you close it.');
   },
 
   // After each save of the game's store; saves that come while one is being stored are stored after it.

@@ -48,11 +48,17 @@ std::filesystem::path FontFolder(const char*) {
 }
 
 void TellStoreProblems(const std::string& text) {
-    // Standard error has it in the console already; the page shows it, a notice a line.
+    // Standard error has it in the console already; the page shows it, a notice a line. A refused storage
+    // was told in the player's words already, and the store's line about it would only repeat it.
     std::string lines = text;
     while (!lines.empty() && lines.back() == '\n')
         lines.pop_back();
-    if (!lines.empty()) EM_ASM(Module.quorvelShow(UTF8ToString($0)), lines.c_str());
+    if (!lines.empty())
+        EM_ASM(
+            {
+                if (!quorvelStorage.refused) Module.quorvelShow(UTF8ToString($0));
+            },
+            lines.c_str());
 }
 
 void BeforeSoundOpens() {}

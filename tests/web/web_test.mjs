@@ -165,6 +165,9 @@ test('a browser that refuses storage says progress will not be kept, and the gam
         const notice = session.warnings.find(isProgressNotice);
         const warnings = session.warnings.length ? session.warnings.join('\n  ') : '(none)';
         assert.ok(notice, `no warning says that progress will not be kept; the warnings:\n  ${warnings}`);
+        // On screen, once, in the player's words.
+        const shown = await session.page.locator('#notice').innerText();
+        assert.match(shown, /^[^\n]*progress[^\n]*$/, `the page's notice: "${shown}"`);
         await screenshot(session, 'storage-refused.png');
         // The notice leaves the game playable.
         await startFirstStage(session);
