@@ -53,9 +53,12 @@ package: install-files
 run: build
 	$(BUILD)/quorvel $(ARGS)
 
+# With QUORVEL_WEB_TESTS=1 the suite takes in the web page's browser test (test-web, below).
+QUORVEL_WEB_TESTS ?= 0
 test: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if [ "$(QUORVEL_WEB_TESTS)" = 1 ]; then $(MAKE) --no-print-directory test-web; fi
 
 test-asan: deps $(BUILD_ASAN)/build.ninja
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
