@@ -22,6 +22,7 @@ void StageMapManager::WriteState(nlohmann::json& out) {
 void StageMapManager::LoadDBText() {
     listStageDB = rules::LoadStageText(Files::BuiltinStageText(), rules::RecordKind::kGame,
                                        rules::TextLife::kLasting, std::cerr);
+    Files::ReleaseBuiltinStageText();
 }
 
 void StageMapManager::LoadDBText(std::string_view text, std::ostream& log) {

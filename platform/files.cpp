@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -167,6 +169,18 @@ void UseStageText(std::optional<std::string> text) {
 std::string_view BuiltinStageText() {
     const std::string* text = StageTextOverride().current;
     return text ? std::string_view(*text) : detail::kBuiltinStageText;
+}
+
+void ReleaseBuiltinStageText() {
+    // The 2 MB text is read through at start (the playable count, the record index); a round then reads
+    // one record of it. Its pages belong to the program file and were never written, so the system may
+    // drop them and read a page in again when a record on it is asked for.
+    const std::string_view text = detail::kBuiltinStageText;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(text.data());
+    const uintptr_t begin = (first + page - 1) / page * page;  // whole pages only: the neighbours stay
+    const uintptr_t end = (first + text.size()) / page * page;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 std::optional<std::string> ReadText(const fs::path& file) {

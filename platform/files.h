@@ -54,6 +54,9 @@ std::optional<std::filesystem::path> FindAssetDir();
 std::string_view BuiltinStageText();
 // Replaces the built-in stage text for this run (--stage-db); nullopt goes back to the built-in one.
 void UseStageText(std::optional<std::string> text);
+// Hands the built-in text's memory back to the system once it has been read through: it stays valid, and
+// what is read of it later comes back from the program file.
+void ReleaseBuiltinStageText();
 
 std::optional<std::string> ReadText(const std::filesystem::path& file);  // nullopt when it cannot be read
 // Replaces the file as a whole or not at all (temporary file, then rename); creates missing folders. `mode`

@@ -108,6 +108,12 @@ TEST(FilesBuiltin, StageTextIsTheDatabaseOfTheTree) {
     EXPECT_EQ(Files::BuiltinStageText(), onDisk.value_or(""));
 }
 
+TEST(FilesBuiltin, StageTextReadsTheSameOnceReleased) {
+    const std::string before(Files::BuiltinStageText());
+    Files::ReleaseBuiltinStageText();
+    EXPECT_EQ(Files::BuiltinStageText(), before);
+}
+
 TEST(FilesBuiltin, ADesignersTextReplacesItUntilReset) {
     const std::string builtin(Files::BuiltinStageText());
     Files::UseStageText("designer,\n");
