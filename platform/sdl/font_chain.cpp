@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/host.h"
+#include "platform/sdl/shared_shaping.h"
 
 namespace qv::sdl {
 namespace {
@@ -73,6 +74,7 @@ TTF_Font* FontChain::Probe(int link) const {
     if (!probed_[link]) {
         probed_[link] = true;
         const FontLink& l = links_[link];
+        const SharedShaping shared(l.regular);
         probes_[link] = TTF_OpenFontIndex(l.regular.c_str(), l.strike > 0 ? l.strike : kProbeSize,
                                           l.faces.empty() ? 0 : l.faces.front());
     }
@@ -134,6 +136,7 @@ TTF_Font* FontChain::OpenCached(const Key& key) {
         return found->second.font;
     }
     const auto& [file, face, size, syntheticBold] = key;
+    const SharedShaping shared(file);
     TTF_Font* font = TTF_OpenFontIndex(file.c_str(), size, face);
     if (!font) return nullptr;
     ++opened_;
