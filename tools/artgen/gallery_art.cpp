@@ -48,7 +48,9 @@ Canvas stamp(const Fonts&) {
 
 // --- The picture's frame and its cover ------------------------------------------------------------
 
-constexpr int kFrameW = 616, kFrameH = 316;
+// The frame is drawn sliced at 24-pixel corners, as wide as the picture it holds: its gradient runs down, so
+// its picture needs the full height but only the corners and a strip across.
+constexpr int kFrameW = 2 * 24 + 16, kFrameH = 316;
 
 // A thin gold frame with a soft shadow: the chapter's picture lies in it, 8 pixels in from each side.
 Canvas photoFrame(const Fonts&) {
@@ -105,21 +107,22 @@ Canvas giftPanel(const Fonts&) {
 
 // --- The closing effect's flash -------------------------------------------------------------------
 
-// A white glow with sparkles at its rim, larger than the chapter card it surrounds.
+// A white glow with sparkles at its rim, larger than the chapter card it surrounds. It is drawn at half the
+// size it is shown at: a soft glow loses nothing by that, and it is a quarter of the pixels to keep ready.
 Canvas closeFlash(const Fonts&) {
-    constexpr int kW = 640, kH = 340;
+    constexpr int kW = 320, kH = 170;
     constexpr Vec kCentre{kW / 2.0f, kH / 2.0f};
     Canvas c(kW, kH);
     const Mask glow =
-        shapeMask(kW, kH, [&](Vec p) { return sdEllipse(p, kCentre, kW / 2.0f - 4, kH / 2.0f - 4); });
+        shapeMask(kW, kH, [&](Vec p) { return sdEllipse(p, kCentre, kW / 2.0f - 2, kH / 2.0f - 2); });
     fill(c, glow, [&](float x, float y) {
         const float dx = (x - kCentre.x) / (kW / 2.0f), dy = (y - kCentre.y) / (kH / 2.0f);
         const float r = std::sqrt(dx * dx + dy * dy);
         return rgb(0xFFF8E0, std::clamp(1.1f - r, 0.0f, 0.9f));
     });
-    constexpr Vec kSparkles[] = {{60, 60}, {580, 70}, {90, 290}, {560, 280}, {320, 24}, {320, 318}};
+    constexpr Vec kSparkles[] = {{30, 30}, {290, 35}, {45, 145}, {280, 140}, {160, 12}, {160, 159}};
     for (const Vec s : kSparkles)
-        fill(c, shapeMask(kW, kH, [&](Vec p) { return sdSparkle(p, s, 22); }), rgb(0xFFFFFF));
+        fill(c, shapeMask(kW, kH, [&](Vec p) { return sdSparkle(p, s, 11); }), rgb(0xFFFFFF));
     return c;
 }
 

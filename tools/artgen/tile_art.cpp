@@ -19,9 +19,15 @@ constexpr int kTileSize = 72;  // the face; the lip makes the picture 78 tall
 // Three quarters of the face: large enough to tell the types apart on a phone.
 constexpr int kEmojiBox = kTileSize * 3 / 4;
 constexpr int kShadowMargin = qv::SkinSheet::kShadowMargin;
-constexpr int kTrayW = 640, kTrayH = 120;
+// The tray and its warning glow are drawn sliced, stretched along the queue, so their pictures hold the
+// corners and a short stretch of the straight edges between them: past its corners the tray is the same
+// all along.
+constexpr int kTrayH = 120;
 constexpr float kTrayRadius = 28;  // inside the 36-pixel corners the tray is sliced at
+constexpr int kTrayW = 2 * 36 + 24;
 constexpr int kWarnMargin = 10;
+// The glow's corners are sliced at 60 pixels, where its blur has left the rounded corner behind.
+constexpr int kWarnTrayW = 2 * (60 - kWarnMargin) + 20;
 constexpr int kWallW = 720, kWallH = 1280;
 
 // What every tile picture shares, made once: the outline masks and each skin's empty tile.
@@ -75,13 +81,13 @@ Canvas tileSheet(const TileKit& kit, size_t skin, const Fonts& fonts) {
     return skinSheet(faces, tileCover(kit.shape), tileShadow(kit.shape), layout);
 }
 
-Rect trayRect(float margin) {
-    return Rect{margin, margin, kTrayW, kTrayH}.inset(0.5f);
+Rect trayRect(float margin, float width) {
+    return Rect{margin, margin, width, kTrayH}.inset(0.5f);
 }
 
 Canvas queueBar(const Fonts&) {
     Canvas c(kTrayW, kTrayH);
-    const Rect body = trayRect(0);
+    const Rect body = trayRect(0, kTrayW);
     const Mask shape = roundRectMask(kTrayW, kTrayH, body, kTrayRadius);
     fill(c, shape, verticalGradient(0, kTrayH, rgb(0x0B1430, 0.5f), rgb(0x0B1430, 0.38f)));
     // Sunk into the wall: shaded under the top edge, catching light along the bottom one.
@@ -92,9 +98,9 @@ Canvas queueBar(const Fonts&) {
 }
 
 Canvas queueWarn(const Fonts&) {
-    const int w = kTrayW + 2 * kWarnMargin, h = kTrayH + 2 * kWarnMargin;
+    const int w = kWarnTrayW + 2 * kWarnMargin, h = kTrayH + 2 * kWarnMargin;
     Canvas c(w, h);
-    const Rect tray = trayRect(kWarnMargin);
+    const Rect tray = trayRect(kWarnMargin, kWarnTrayW);
     const auto band = [&](float half) {
         return shapeMask(w, h, [&](Vec p) { return std::fabs(sdRoundRect(p, tray, kTrayRadius)) - half; });
     };
