@@ -31,7 +31,11 @@ void StageMapManager::LoadDBText(std::string_view text, std::ostream& log) {
 
 std::string StageMapManager::GetStageDBText(int stageNum) const {
     if (stageNum < 0 || static_cast<size_t>(stageNum) >= listStageDB.size()) return {};
-    return std::string(listStageDB[static_cast<size_t>(stageNum)]);
+    std::string record(listStageDB[static_cast<size_t>(stageNum)]);
+    // Reading the record brought its pages of the built-in text back, and the system maps in their
+    // neighbours with them (some 64 KB a read): over a session of rounds that added up to megabytes.
+    Files::ReleaseBuiltinStageText();
+    return record;
 }
 
 int StageMapManager::GetStageCount() const {

@@ -21,6 +21,26 @@ namespace {
 const std::string* openingFile = nullptr;
 long sharing = 0;
 
+}  // namespace
+
+SharedShaping::SharedShaping(const std::string& file) : file_(file) {
+    openingFile = &file_;
+}
+
+SharedShaping::~SharedShaping() {
+    openingFile = nullptr;
+}
+
+long SharedShaping::fontsSharing() {
+    return sharing;
+}
+
+}  // namespace qv::sdl
+
+#if !defined(__EMSCRIPTEN__)
+namespace qv::sdl {
+namespace {
+
 struct FaceSource {
     std::string file;
     unsigned index;
@@ -86,22 +106,8 @@ hb_face_t* SharedFace(const std::string& file, unsigned index) {
 }
 
 }  // namespace
-
-SharedShaping::SharedShaping(const std::string& file) : file_(file) {
-    openingFile = &file_;
-}
-
-SharedShaping::~SharedShaping() {
-    openingFile = nullptr;
-}
-
-long SharedShaping::fontsSharing() {
-    return sharing;
-}
-
 }  // namespace qv::sdl
 
-#if !defined(__EMSCRIPTEN__)
 // SDL_ttf makes each font's shaper through this HarfBuzz call, and offers no way to hand it a face; defined
 // here, the program's own definition is the one the library's call reaches, and it calls HarfBuzz's. The
 // web build links HarfBuzz into the program itself, where a second definition cannot be, and its fonts are
