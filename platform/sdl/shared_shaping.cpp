@@ -41,11 +41,6 @@ long SharedShaping::fontsSharing() {
 namespace qv::sdl {
 namespace {
 
-struct FaceSource {
-    std::string file;
-    unsigned index;
-};
-
 std::uint32_t BigEndian(const unsigned char* p, int bytes) {
     std::uint32_t v = 0;
     for (int i = 0; i < bytes; ++i)
@@ -59,47 +54,89 @@ bool ReadAt(std::ifstream& in, std::uint64_t offset, unsigned char* out, std::si
     return static_cast<std::size_t>(in.gcount()) == n;
 }
 
-// One table of one face, read from the file when HarfBuzz first asks for it: only the tables shaping uses
-// are ever in memory, once each. A table the face lacks, or a file that no longer reads, is an empty blob,
-// which HarfBuzz takes as a missing table.
-hb_blob_t* ReadTable(hb_face_t*, hb_tag_t tag, void* data) {
-    const auto& source = *static_cast<const FaceSource*>(data);
-    std::ifstream in(source.file, std::ios::binary);
+struct TablePlace {
+    std::uint32_t offset, length;
+};
+
+// Where each table of one face lies in the file: a collection lists where each face's own table directory
+// starts. Empty when the file does not read as a font.
+std::map<hb_tag_t, TablePlace> ListTables(std::ifstream& in, unsigned index) {
+    std::map<hb_tag_t, TablePlace> tables;
     unsigned char head[12];
-    if (tag == HB_TAG_NONE || !in || !ReadAt(in, 0, head, sizeof head)) return nullptr;
+    if (!ReadAt(in, 0, head, sizeof head)) return tables;
     std::uint64_t directory = 0;
-    // A collection lists where each face's own table directory starts.
     if (BigEndian(head, 4) == HB_TAG('t', 't', 'c', 'f')) {
         unsigned char entry[4];
-        if (source.index >= BigEndian(head + 8, 4) || !ReadAt(in, 12 + 4ull * source.index, entry, 4))
-            return nullptr;
+        if (index >= BigEndian(head + 8, 4) || !ReadAt(in, 12 + 4ull * index, entry, 4)) return tables;
         directory = BigEndian(entry, 4);
-        if (!ReadAt(in, directory, head, sizeof head)) return nullptr;
+        if (!ReadAt(in, directory, head, sizeof head)) return tables;
     }
-    const std::uint32_t tables = BigEndian(head + 4, 2);
-    for (std::uint32_t i = 0; i < tables; ++i) {
+    const std::uint32_t count = BigEndian(head + 4, 2);
+    for (std::uint32_t i = 0; i < count; ++i) {
         unsigned char record[16];
-        if (!ReadAt(in, directory + 12 + 16ull * i, record, sizeof record)) return nullptr;
-        if (BigEndian(record, 4) != tag) continue;
-        const std::uint32_t length = BigEndian(record + 12, 4);
-        auto* bytes = static_cast<unsigned char*>(std::malloc(std::max<std::uint32_t>(length, 1)));
-        if (!bytes || !ReadAt(in, BigEndian(record + 8, 4), bytes, length)) {
+        if (!ReadAt(in, directory + 12 + 16ull * i, record, sizeof record)) return {};
+        tables[BigEndian(record, 4)] = {BigEndian(record + 8, 4), BigEndian(record + 12, 4)};
+    }
+    return tables;
+}
+
+// One face of a font file, its tables read when HarfBuzz first asks for them: only the tables shaping uses
+// are ever in memory, once each. HarfBuzz asks for some missing tables at every shaping (Graphite's), so
+// the directory is read once and a missing table answered from it.
+class FaceSource {
+  public:
+    FaceSource(std::string file, unsigned index) : file_(std::move(file)), index_(index) {}
+    ~FaceSource() {
+        for (auto& [tag, blob] : read_)
+            hb_blob_destroy(blob);
+    }
+    FaceSource(const FaceSource&) = delete;
+    FaceSource& operator=(const FaceSource&) = delete;
+
+    // A new reference to the table; null (which HarfBuzz takes as a missing table) when the face has none
+    // or the file no longer reads.
+    hb_blob_t* Table(hb_tag_t tag) {
+        if (!listed_) {
+            listed_ = true;
+            std::ifstream in(file_, std::ios::binary);
+            if (in) places_ = ListTables(in, index_);
+        }
+        const auto place = places_.find(tag);
+        if (place == places_.end()) return nullptr;
+        auto [it, added] = read_.try_emplace(tag, nullptr);
+        if (added) it->second = Read(place->second);
+        return it->second ? hb_blob_reference(it->second) : nullptr;
+    }
+
+  private:
+    hb_blob_t* Read(TablePlace place) const {
+        std::ifstream in(file_, std::ios::binary);
+        auto* bytes = static_cast<unsigned char*>(std::malloc(std::max<std::uint32_t>(place.length, 1)));
+        if (!bytes || !in || !ReadAt(in, place.offset, bytes, place.length)) {
             std::free(bytes);
             return nullptr;
         }
-        return hb_blob_create(reinterpret_cast<const char*>(bytes), length, HB_MEMORY_MODE_WRITABLE, bytes,
-                              std::free);
+        return hb_blob_create(reinterpret_cast<const char*>(bytes), place.length, HB_MEMORY_MODE_WRITABLE,
+                              bytes, std::free);
     }
-    return nullptr;
-}
+
+    const std::string file_;
+    const unsigned index_;
+    bool listed_ = false;
+    std::map<hb_tag_t, TablePlace> places_;
+    std::map<hb_tag_t, hb_blob_t*> read_;
+};
 
 // One face per file and face index, kept for the whole run: the chain has a handful of files.
 hb_face_t* SharedFace(const std::string& file, unsigned index) {
     static std::map<std::pair<std::string, unsigned>, hb_face_t*> faces;
     auto [it, added] = faces.try_emplace({file, index}, nullptr);
     if (added) {
-        it->second = hb_face_create_for_tables(ReadTable, new FaceSource{file, index},
-                                               [](void* source) { delete static_cast<FaceSource*>(source); });
+        it->second = hb_face_create_for_tables(
+            [](hb_face_t*, hb_tag_t tag, void* source) {
+                return static_cast<FaceSource*>(source)->Table(tag);
+            },
+            new FaceSource(file, index), [](void* source) { delete static_cast<FaceSource*>(source); });
         hb_face_set_index(it->second, index);
     }
     return it->second;
