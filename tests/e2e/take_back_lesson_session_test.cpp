@@ -20,7 +20,8 @@ TEST(TakeBackLessonSessionTest, TheFirstPickOpensTheLessonAndItsButtonTakesTheTi
     script
         << std::ifstream(std::string(QUORVEL_SOURCE_DIR) + "/tests/e2e/take_back_lesson_session.txt").rdbuf();
     const test::ProgramRun run =
-        test::RunProgram("--headless --data-dir data --seed 5 --script -", script.str(), dir.path());
+        test::RunProgram("--headless --data-dir " + (dir.path() / "data").string() + " --seed 5 --script -",
+                         script.str(), dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<json>& a = run.answers;
     ASSERT_EQ(a.size(), 14u) << run.err;
