@@ -127,10 +127,19 @@ class FaceSource {
     std::map<hb_tag_t, hb_blob_t*> read_;
 };
 
-// One face per file and face index, kept for the whole run: the chain has a handful of files.
+// One face per file and face index, kept for the whole run: the chain has a handful of files. At exit the
+// list lets go of them; a font still open keeps its face until it closes.
+struct SharedFaces {
+    std::map<std::pair<std::string, unsigned>, hb_face_t*> faces;
+    ~SharedFaces() {
+        for (auto& [key, face] : faces)
+            hb_face_destroy(face);
+    }
+};
+
 hb_face_t* SharedFace(const std::string& file, unsigned index) {
-    static std::map<std::pair<std::string, unsigned>, hb_face_t*> faces;
-    auto [it, added] = faces.try_emplace({file, index}, nullptr);
+    static SharedFaces shared;
+    auto [it, added] = shared.faces.try_emplace({file, index}, nullptr);
     if (added) {
         it->second = hb_face_create_for_tables(
             [](hb_face_t*, hb_tag_t tag, void* source) {
