@@ -161,6 +161,8 @@ hb_face_t* SharedFace(const std::string& file, unsigned index) {
 extern "C" hb_font_t* hb_ft_font_create(FT_Face ftFace, hb_destroy_func_t destroy) {
     using Create = hb_font_t* (*)(FT_Face, hb_destroy_func_t);
     static const auto harfbuzz = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "hb_ft_font_create"));
+    // SDL_ttf calling here means HarfBuzz is loaded, so this is never null; were it, text would show
+    // nothing rather than the program crash.
     if (!harfbuzz) return hb_font_get_empty();
     hb_font_t* font = harfbuzz(ftFace, destroy);
     if (!qv::sdl::openingFile || !font) return font;
