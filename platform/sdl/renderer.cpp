@@ -226,6 +226,7 @@ TreeRenderer::TreeRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 TreeRenderer::~TreeRenderer() {
+    FreeRetired();
     for (auto& [sprite, entry] : sprites_)
         Destroy(entry);
     for (auto& [text, entry] : texts_)
@@ -233,6 +234,7 @@ TreeRenderer::~TreeRenderer() {
 }
 
 void TreeRenderer::BuildDrawList(const std::vector<Element*>& roots, Vec2 screen) {
+    FreeRetired();  // a list built and never sent (headless) lets them go with it
     vertices_.clear();
     indices_.clear();
     batches_.clear();
@@ -283,6 +285,7 @@ void TreeRenderer::Submit() {
         if (blendOpaque) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    FreeRetired();
 }
 
 SDL_Point TreeRenderer::TextureSize(const Sprite& sprite) const {
@@ -608,6 +611,8 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
                                                       const Shown* shown) {
     if (sprite->sheet()) return RegionTextureFor(sprite);
     SpriteTexture& entry = sprites_[sprite.get()];
+    // Drawn already in this frame (the same picture at another place): the list holds its texture.
+    const bool listed = entry.lastUsed == frame_;
     entry.lastUsed = frame_;
     const bool sameSprite = !entry.owner.owner_before(sprite) && !sprite.owner_before(entry.owner);
     // A texture shrunk for a smaller screen is made again, from the file, for a larger one.
@@ -635,7 +640,11 @@ TreeRenderer::SpriteTexture* TreeRenderer::TextureFor(const std::shared_ptr<Spri
         return &entry;
 
     const bool keepsFull = entry.keepsFull && sameSprite;
-    Destroy(entry);
+    if (listed) {
+        Retire(entry);
+    } else {
+        Destroy(entry);
+    }
     entry = SpriteTexture{};
     entry.keepsFull = keepsFull;
     entry.lastUsed = frame_;
@@ -797,6 +806,18 @@ SDL_Texture* TreeRenderer::MakeFitted(SDL_Texture* source, const Fitted& want, b
     SDL_SetTextureBlendMode(made, opaque && want.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeNearest);
     return made;
+}
+
+void TreeRenderer::Retire(SpriteTexture& entry) {
+    if (entry.texture && !entry.borrowed) retired_.push_back(entry.texture);
+    if (entry.fitted.texture) retired_.push_back(entry.fitted.texture);
+    entry.texture = entry.fitted.texture = nullptr;
+}
+
+void TreeRenderer::FreeRetired() {
+    for (SDL_Texture* texture : retired_)
+        SDL_DestroyTexture(texture);
+    retired_.clear();
 }
 
 void TreeRenderer::Destroy(SpriteTexture& entry) {

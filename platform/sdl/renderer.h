@@ -172,6 +172,9 @@ class TreeRenderer {
     void ForgetUnused();
     void ForgetIdleBeyondBudget();
     static void Destroy(SpriteTexture& entry);
+    // Takes the entry's textures out of it, to be freed once the frame whose list draws them is sent.
+    void Retire(SpriteTexture& entry);
+    void FreeRetired();
 
     SDL_Renderer* renderer_;
     // Every texture made counts here, for SameAsSubmitted.
@@ -207,7 +210,8 @@ class TreeRenderer {
     Vec2 screen_{};
     bool software_ = false;  // the renderer draws on the CPU, where resampling costs per pixel
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
-    std::vector<const Sprite*> due_;  // sprites whose fitted copy is to be made when the frame is sent
+    std::vector<SDL_Texture*> retired_;  // replaced during the frame that lists them (Retire)
+    std::vector<const Sprite*> due_;     // sprites whose fitted copy is to be made when the frame is sent
     std::unordered_map<const Text*, TextTexture> texts_;
     long frame_ = 0;
     long textRenders_ = 0;

@@ -185,6 +185,20 @@ TEST_F(RendererShareTest, APictureDrawnAtSeveralSizesKeepsItsFullSize) {
     EXPECT_EQ(Size(*moving).x, 40);
 }
 
+// The frame that uploads a picture again for a second place still draws the first place, which it listed
+// with the old texture: both show the picture (the old texture used to be freed before the frame was sent,
+// and the place showed nothing, or whatever picture took its address).
+TEST_F(RendererShareTest, APictureUploadedAgainMidFrameShowsAtBothPlaces) {
+    const auto picture = Picture("twice", 40, 20);
+    Box(20, 10, picture, {10, 10});
+    Box(20, 10, picture, {60.5f, 10});  // half a pixel over: sampled elsewhere, so drawn from its full size
+    Frame();
+    ASSERT_EQ(Size(*picture).x, 40);
+    for (const SDL_Rect place : {SDL_Rect{15, 12, 10, 6}, SDL_Rect{66, 12, 10, 6}})
+        for (const Uint32 pixel : Pixels(place))
+            ASSERT_EQ(pixel, 0xFFFF0000u) << "at x " << place.x;
+}
+
 // A large picture kept smaller is still a large one: unshown, it counts against the budget of large
 // textures (two megabytes), where a small picture's texture always stays.
 TEST_F(RendererShareTest, ALargePictureKeptSmallerCountsAgainstTheBudget) {
